@@ -1,0 +1,85 @@
+// The application object: creates the main window from its definition, runs the message loop, shows
+// errors raised in handlers, and schedules the timers.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/core/components.h"
+#include "forms/core/form.h"
+
+namespace forms {
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  // The title heads error boxes: the program's file name cut at its first full stop, its first
+  // character unchanged and the rest in lower case.
+  std::string Title;
+  TForm* MainForm = nullptr;
+
+  void Initialize();
+
+  // Builds the form hidden, stores it in `Reference`, then runs its OnCreate handler. The first form
+  // created becomes the main window.
+  template <class F>
+  void CreateForm(F*& Reference) {
+    auto form = std::make_unique<F>(this);
+    Reference = form.get();
+    if (MainForm == nullptr) MainForm = form.get();
+    forms_.push_back(std::move(form));
+    Reference->DoCreate();
+  }
+
+  // Shows the main window and runs the message loop until the window is closed.
+  void Run();
+  // Handles every event that is waiting, repaints what needs it, delivers due timer ticks and shows
+  // the result on screen; never waits.
+  void ProcessMessages();
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+
+  // Runs a handler; an error it raises ends it and is shown in the error box.
+  template <class Handler>
+  void Guard(Handler&& handler) {
+    try {
+      handler();
+    } catch (const std::exception& error) {
+      ShowException(error);
+    }
+  }
+  void ShowException(const std::exception& error);
+
+  // The timers' schedule.
+  void RegisterTimer(TTimer* timer);
+  void UnregisterTimer(TTimer* timer);
+  // Milliseconds until the next timer tick is due (0 when one is due now), or -1 without timers.
+  int64_t MillisecondsToNextTick();
+
+ private:
+  void Dispatch(const platform::Event& event);
+  void DeliverDueTicks();
+
+  std::vector<std::unique_ptr<TForm>> forms_;
+  std::vector<TTimer*> timers_;
+  bool terminated_ = false;
+};
+
+// The program's application object.
+extern TApplication* Application;
+
+// The message box text: the message with a "." appended when its last character's code is above
+// that of ".".
+std::string ErrorBoxText(const std::string& message);
+
+// The platform's default application title for a program file name.
+std::string DefaultTitle(const std::string& program_file_name);
+
+// Ends the program at once with `ExitCode`: no question, no further event, no close event.
+[[noreturn]] void Halt(int ExitCode);
+
+}  // namespace forms

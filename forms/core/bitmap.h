@@ -1,0 +1,30 @@
+// A bitmap picture: empty when created, filled from a Windows bitmap file.
+#pragma once
+
+#include <string>
+
+#include "forms/core/bmp_decode.h"
+
+namespace forms {
+
+class TBitmap {
+ public:
+  TBitmap() = default;
+
+  int Width() const { return image_.width; }
+  int Height() const { return image_.height; }
+  bool Empty() const { return image_.Empty(); }
+  const DecodedImage& Image() const { return image_; }
+
+  // Reads the named file (relative names resolve against the current directory) once into memory,
+  // closes it and decodes it. On failure the picture stays as it was and an exception tells why:
+  // EFOpenError "Cannot open file "<full path>". <system's reason>", EReadError "Stream read error",
+  // EInvalidGraphic "Bitmap image is not valid", EOutOfResources for a picture too large to hold.
+  // An empty file gives an empty picture and no error.
+  void LoadFromFile(const std::string& FileName);
+
+ private:
+  DecodedImage image_;
+};
+
+}  // namespace forms

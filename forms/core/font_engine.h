@@ -1,0 +1,40 @@
+// The seam between the canvas and whatever turns characters into glyph pictures.
+//
+// The canvas asks for the metrics and glyphs of its one typeface ("Tahoma", or the face standing in for
+// it) at an em height in whole pixels. An engine caches what it renders; references it returns stay
+// valid for the engine's lifetime.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace forms {
+
+struct FontMetrics {
+  int ascent = 0;   // pixels from the top of the text cell to the baseline
+  int descent = 0;  // pixels from the baseline to the bottom of the text cell
+  int LineHeight() const { return ascent + descent; }
+};
+
+// One rendered glyph. The coverage picture's top-left pixel lies at
+// (pen x + left, baseline y - top); coverage is 0 (background) to 255 (full font colour).
+struct GlyphImage {
+  int advance = 0;  // whole pixels the pen moves after this glyph
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> coverage;  // width * height bytes, rows top to bottom
+};
+
+class FontEngine {
+ public:
+  virtual ~FontEngine() = default;
+  virtual FontMetrics Metrics(int em_pixels) = 0;
+  virtual const GlyphImage& Glyph(int em_pixels, char32_t codepoint) = 0;
+};
+
+// The engine of the text library linked into the program.
+FontEngine& DefaultFontEngine();
+
+}  // namespace forms

@@ -1,0 +1,90 @@
+#include "forms/core/form.h"
+
+#include "forms/core/application.h"
+
+namespace forms {
+
+TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {}
+
+TForm::~TForm() {
+  // The timer goes before the window, as the window's components do.
+  owned_.clear();
+}
+
+void TForm::CreateHandle() {
+  frame_.Resize(ClientWidth, ClientHeight, ColorToPixel(Color));
+  canvas_.SetTarget(&frame_);
+  canvas_.SetClip(Region(ClientRect()));
+  // The canvas brush takes the window's colour and the canvas font is a copy of the window's font.
+  canvas_.Brush->Color.Initialize(Color);
+  canvas_.Pen->Color.Initialize(clBlack);
+  canvas_.Font->Name = Font.Name;
+  canvas_.Font->Size.Initialize(Font.Size());
+  canvas_.Font->Color.Initialize(Font.Color);
+
+  platform::WindowSpec spec;
+  spec.caption_utf8 = AnsiToUtf8(Caption);
+  spec.left = Left;
+  spec.top = Top;
+  spec.client_width = ClientWidth;
+  spec.client_height = ClientHeight;
+  if (Icon != nullptr) {
+    spec.icon_argb = IconToArgb(*Icon);
+    spec.icon_size = TIconTable::kSize;
+  }
+  window_ = platform::Current().CreateWindow(spec);
+}
+
+void TForm::ShowWindow() {
+  if (window_) window_->Show();
+  // The first showing paints the whole client area; what was drawn before it never reaches the screen.
+  canvas_.TakeDamage();
+  InvalidateArea({});
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) Application->Guard([&] { OnCreate(this); });
+}
+
+void TForm::KeyDown(WORD key, TShiftState shift) {
+  if (OnKeyDown) Application->Guard([&] { OnKeyDown(this, key, shift); });
+}
+
+void TForm::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) Application->Guard([&] { OnMouseDown(this, button, shift, x, y); });
+}
+
+void TForm::InvalidateArea(const Rect& area) {
+  invalid_.Add(area.Empty() ? ClientRect() : Intersect(area, ClientRect()));
+}
+
+void TForm::ClientResized(int width, int height) {
+  const Rect before = ClientRect();
+  frame_.Resize(width, height, ColorToPixel(Color));
+  canvas_.SetClip(Region(ClientRect()));
+  invalid_.ClipTo(ClientRect());
+  // Nothing moves: only the strips that the new size uncovers need paint.
+  if (width > before.Right) InvalidateArea({before.Right, 0, width, height});
+  if (height > before.Bottom) InvalidateArea({0, before.Bottom, width, height});
+}
+
+void TForm::PaintInvalid() {
+  if (invalid_.Empty()) return;
+  Region area = invalid_;
+  invalid_.Clear();
+  const Pixel background = ColorToPixel(Color);
+  for (const Rect& r : area.Rects()) frame_.Fill(r, background);
+  const Rect bounds = area.Bounds();
+  canvas_.SetClip(area);
+  if (OnPaint) Application->Guard([&] { OnPaint(this); });
+  canvas_.SetClip(Region(ClientRect()));
+  const Rect shown = Union(bounds, canvas_.TakeDamage());
+  if (window_) window_->Present(frame_, shown);
+}
+
+void TForm::PresentDamage() {
+  const Rect damage = canvas_.TakeDamage();
+  if (window_ && !damage.Empty()) window_->Present(frame_, damage);
+}
+
+}  // namespace forms

@@ -1,0 +1,135 @@
+// A window of fixed layout without child controls, built from a stored definition, whose client area
+// is painted by the program's own handlers through its canvas.
+#pragma once
+
+#include <memory>
+
+#include "forms/core/ansi_string.h"
+#include "forms/core/canvas.h"
+#include "forms/core/components.h"
+#include "forms/core/graphics.h"
+#include "forms/core/icon.h"
+#include "forms/core/platform.h"
+#include "forms/core/timer.h"
+
+namespace forms {
+
+enum TPosition { poDesigned, poDefault, poScreenCenter };
+
+class TForm : public TComponent {
+ public:
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+
+  TCanvas* const Canvas = &canvas_;
+
+  AnsiString Caption;
+  int Left = 0;
+  int Top = 0;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  TPosition Position = poDesigned;
+  TColor Color = clBtnFace;
+  TFontDefinition Font;
+  bool KeyPreview = false;  // the window has no child controls, so keys always reach it
+  const TIconTable* Icon = nullptr;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnPaint;
+  TKeyEvent OnKeyDown;
+  TMouseEvent OnMouseDown;
+
+  // --- The layer's side. ---
+  // Builds the hidden native window and the client area's frame; the canvas takes the window's
+  // colour as its brush and a copy of the window's font.
+  void CreateHandle();
+  void ShowWindow();
+  void DoCreate();
+  void KeyDown(WORD key, TShiftState shift);
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  // Marks a part of the client area (empty: all of it) as needing paint.
+  void InvalidateArea(const Rect& area);
+  void ClientResized(int width, int height);
+  // Erases the part that needs paint with the window colour and calls OnPaint with drawing clipped to it.
+  void PaintInvalid();
+  // Shows on screen what has been drawn since the last call.
+  void PresentDamage();
+  const Frame& ClientFrame() const { return frame_; }
+  bool HasInvalidArea() const { return !invalid_.Empty(); }
+  // Keeps a component the form owns (its timer) until the form is destroyed.
+  template <class C>
+  C* Own(std::unique_ptr<C> component) {
+    C* raw = component.get();
+    owned_.push_back(std::move(component));
+    return raw;
+  }
+
+ private:
+  Rect ClientRect() const { return frame_.Bounds(); }
+
+  TCanvas canvas_;
+  Frame frame_;
+  Region invalid_;
+  std::unique_ptr<platform::Window> window_;
+  std::vector<std::unique_ptr<TComponent>> owned_;
+};
+
+// A form's stored definition: its properties, its timer component and its event bindings, kept as
+// data beside the form class, the way a form resource is.
+template <class F>
+struct TTimerDefinition {
+  TTimer* F::*Field = nullptr;
+  unsigned Interval = 1000;
+  bool Enabled = true;
+  void (F::*OnTimer)(TObject*) = nullptr;
+};
+
+template <class F>
+struct TFormDefinition {
+  const char* Caption;  // UTF-8 here; the form holds it in code page 1251
+  int Left;
+  int Top;
+  int ClientWidth;
+  int ClientHeight;
+  TPosition Position;
+  TColor Color;
+  forms::TFontDefinition Font;
+  bool KeyPreview;
+  const TIconTable* Icon;
+  void (F::*OnCreate)(TObject*);
+  void (F::*OnKeyDown)(TObject*, WORD&, TShiftState);
+  void (F::*OnMouseDown)(TObject*, TMouseButton, TShiftState, int, int);
+  void (F::*OnPaint)(TObject*);
+  TTimerDefinition<F> Timer1;
+};
+
+// Builds `form` from its definition: properties, the timer (armed when enabled), event bindings, and
+// the hidden window. OnCreate is run afterwards by the application.
+template <class F>
+void ReadFormDefinition(F* form, const TFormDefinition<F>& def) {
+  form->Caption = Utf8ToAnsi(def.Caption);
+  form->Left = def.Left;
+  form->Top = def.Top;
+  form->ClientWidth = def.ClientWidth;
+  form->ClientHeight = def.ClientHeight;
+  form->Position = def.Position;
+  form->Color = def.Color;
+  form->Font = def.Font;
+  form->KeyPreview = def.KeyPreview;
+  form->Icon = def.Icon;
+  using namespace std::placeholders;
+  if (def.OnCreate) form->OnCreate = std::bind(def.OnCreate, form, _1);
+  if (def.OnKeyDown) form->OnKeyDown = std::bind(def.OnKeyDown, form, _1, _2, _3);
+  if (def.OnMouseDown) form->OnMouseDown = std::bind(def.OnMouseDown, form, _1, _2, _3, _4, _5);
+  if (def.OnPaint) form->OnPaint = std::bind(def.OnPaint, form, _1);
+  form->CreateHandle();
+  if (def.Timer1.Field != nullptr) {
+    // The timer is built with its stored interval first, so that it is armed with that interval.
+    TTimer* timer = form->Own(std::make_unique<TTimer>(form, def.Timer1.Interval));
+    form->*(def.Timer1.Field) = timer;
+    if (def.Timer1.OnTimer) timer->OnTimer = std::bind(def.Timer1.OnTimer, form, _1);
+    timer->Enabled = def.Timer1.Enabled;
+  }
+}
+
+}  // namespace forms

@@ -1,0 +1,83 @@
+// The seam between the platform-free layer and a backend. A backend library (SDL, Win32, headless)
+// provides Current(); a file-system library provides ReadWholeFile(). The choice is made when a
+// program is linked. Nothing above this header includes a platform header.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/core/frame.h"
+#include "forms/core/input.h"
+#include "forms/core/region.h"
+
+namespace forms::platform {
+
+struct WindowSpec {
+  std::string caption_utf8;
+  int left = 0;  // outer top-left corner of the window on the screen
+  int top = 0;
+  int client_width = 0;
+  int client_height = 0;
+  std::vector<uint32_t> icon_argb;  // icon_size × icon_size pixels, 0xAARRGGBB, rows top to bottom
+  int icon_size = 0;
+};
+
+struct Event {
+  enum class Kind { KeyDown, MouseDown, Expose, Resize, Close };
+  Kind kind = Kind::Close;
+  WORD key = 0;  // KeyDown: virtual-key code
+  TShiftState shift;
+  TMouseButton button = mbLeft;  // MouseDown
+  int x = 0, y = 0;              // MouseDown: client position
+  Rect area;                     // Expose: the part to repaint; empty means the whole client area
+  int width = 0, height = 0;     // Resize: the new client size
+};
+
+// A native window showing the client area's frame.
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual void Show() = 0;
+  // Shows `area` of the frame on screen (the frame is the client area).
+  virtual void Present(const Frame& frame, const Rect& area) = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Builds the window hidden.
+  virtual std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) = 0;
+  // Milliseconds on a monotonic clock.
+  virtual uint64_t NowMs() = 0;
+  // The next input or window event. Waits at most `timeout_ms` (negative: until one comes; 0: only
+  // looks); false when none came in time.
+  virtual bool NextEvent(Event& event, int64_t timeout_ms) = 0;
+  // A timer being switched on asks for a platform timer, which the platform may refuse.
+  virtual bool AcquireTimer() = 0;
+  virtual void ReleaseTimer() = 0;
+  // A modal error box with a stop icon and an OK button; returns when it is dismissed.
+  virtual void ShowErrorBox(const std::string& title_utf8, const std::string& text_utf8) = 0;
+  // Ends the process at once with `exit_code`, without a close event.
+  [[noreturn]] virtual void Halt(int exit_code) = 0;
+  // The program's file name without its folder, e.g. "duelpad" or "duelpad.exe".
+  virtual std::string ProgramFileName() = 0;
+};
+
+// The backend linked into the program.
+Backend& Current();
+
+struct FileContents {
+  bool ok = false;
+  std::string full_path;  // the name joined to the current directory when it is relative
+  std::string error;      // the system's description of the failure, trailing blanks and full stops cut
+  std::vector<uint8_t> bytes;
+};
+
+// Reads a whole file once into memory and closes it. Only regular files are read: a directory, a
+// device or a pipe is refused with the system's description of the reason, so that reading can
+// never block.
+FileContents ReadWholeFile(const std::string& name);
+
+}  // namespace forms::platform

@@ -1,0 +1,86 @@
+// The headless backend: an in-memory window, a virtual clock and injected events.
+//
+// It is a real backend of the layer, linked instead of a windowing one: tests drive whole programs
+// with it, and tools use it to render screenshots. Nothing waits: time moves only when Advance() is
+// called, and every timer tick due on the way is delivered in order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/core/application.h"
+#include "forms/core/frame.h"
+#include "forms/core/platform.h"
+
+namespace forms::headless {
+
+// Thrown by Halt(), so that a driver sees the program end at once with its exit code.
+struct Halted {
+  int exit_code;
+};
+
+struct ErrorBox {
+  std::string title;
+  std::string text;
+};
+
+// Starts the backend afresh (clock at 0, no events, no window, no error boxes, timers granted).
+void Reset();
+void SetProgramFileName(const std::string& name);
+
+// Events are queued; Pump() (or any of the helpers below, which pump) lets the application handle them.
+void QueueKey(WORD key, TShiftState shift = {});
+void QueueMouse(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
+void QueueExpose(const Rect& area = {});
+void QueueResize(int width, int height);
+void QueueClose();
+
+void Pump();
+void PressKey(WORD key, TShiftState shift = {});
+void Click(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
+void Expose(const Rect& area = {});
+void Resize(int width, int height);
+// Moves the virtual clock on by `ms`, delivering every tick that falls due on the way at its time.
+void Advance(uint64_t ms);
+uint64_t Now();
+
+// What the window shows: the frame as last presented (empty before the window is shown).
+const Frame& Screen();
+bool WindowShown();
+const platform::WindowSpec& WindowDefinition();
+const std::vector<ErrorBox>& ErrorBoxes();
+// While refused, switching a timer on fails as when the platform has no timers left.
+void RefuseTimers(bool refuse);
+int TimersInUse();
+
+// Writes a frame as a PNG picture (uncompressed deflate blocks); false on an I/O error.
+bool SavePng(const Frame& frame, const std::string& path);
+
+// A program run on the headless backend within one process: a fresh backend and application object
+// for its lifetime.
+class Session {
+ public:
+  explicit Session(const std::string& program_file_name);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // What the program's main routine does, up to the window being shown and first painted.
+  template <class F>
+  F* Start(F*& reference) {
+    Application->Initialize();
+    Application->CreateForm(reference);
+    Application->MainForm->ShowWindow();
+    Pump();
+    return reference;
+  }
+
+ private:
+  std::unique_ptr<TApplication> application_;
+  TApplication* previous_;
+};
+
+}  // namespace forms::headless

@@ -1,0 +1,201 @@
+#include <deque>
+
+#include "forms/headless/headless.h"
+
+namespace forms::headless {
+namespace {
+
+class HeadlessWindow;
+
+struct State {
+  uint64_t now = 0;
+  std::deque<platform::Event> queue;
+  std::string program_file_name = "program";
+  std::vector<ErrorBox> error_boxes;
+  bool refuse_timers = false;
+  int timers_in_use = 0;
+  Frame screen;
+  bool shown = false;
+  platform::WindowSpec spec;
+};
+
+State& S() {
+  static State* state = new State;
+  return *state;
+}
+
+class HeadlessWindow : public platform::Window {
+ public:
+  explicit HeadlessWindow(const platform::WindowSpec& spec) {
+    S().spec = spec;
+    S().shown = false;
+    S().screen = Frame();
+  }
+  void Show() override { S().shown = true; }
+  void Present(const Frame& frame, const Rect& area) override {
+    if (!S().shown) return;
+    Frame& screen = S().screen;
+    if (screen.Width() != frame.Width() || screen.Height() != frame.Height()) {
+      // A new size: the whole frame is shown again, as a windowing backend does with a new surface.
+      screen = frame;
+      return;
+    }
+    const Rect r = Intersect(area, frame.Bounds());
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      std::copy(frame.Row(y) + r.Left, frame.Row(y) + r.Right, screen.Row(y) + r.Left);
+    }
+  }
+};
+
+class HeadlessBackend : public platform::Backend {
+ public:
+  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec& spec) override {
+    return std::make_unique<HeadlessWindow>(spec);
+  }
+  uint64_t NowMs() override { return S().now; }
+  bool NextEvent(platform::Event& event, int64_t timeout_ms) override {
+    State& s = S();
+    if (!s.queue.empty()) {
+      event = s.queue.front();
+      s.queue.pop_front();
+      return true;
+    }
+    if (timeout_ms > 0) {
+      // Nothing else can happen before the deadline: time jumps to it.
+      s.now += static_cast<uint64_t>(timeout_ms);
+      return false;
+    }
+    if (timeout_ms < 0) {
+      // No event will ever come and no timer runs: the session is over.
+      event = platform::Event{};
+      event.kind = platform::Event::Kind::Close;
+      return true;
+    }
+    return false;
+  }
+  bool AcquireTimer() override {
+    if (S().refuse_timers) return false;
+    ++S().timers_in_use;
+    return true;
+  }
+  void ReleaseTimer() override { --S().timers_in_use; }
+  void ShowErrorBox(const std::string& title, const std::string& text) override {
+    S().error_boxes.push_back({title, text});
+  }
+  [[noreturn]] void Halt(int exit_code) override { throw Halted{exit_code}; }
+  std::string ProgramFileName() override { return S().program_file_name; }
+};
+
+void Queue(platform::Event event) { S().queue.push_back(event); }
+
+}  // namespace
+
+}  // namespace forms::headless
+
+namespace forms::platform {
+Backend& Current() {
+  static Backend* backend = new headless::HeadlessBackend;
+  return *backend;
+}
+}  // namespace forms::platform
+
+namespace forms::headless {
+
+void Reset() {
+  State& s = S();
+  s = State{};
+}
+
+void SetProgramFileName(const std::string& name) { S().program_file_name = name; }
+
+void QueueKey(WORD key, TShiftState shift) {
+  platform::Event e;
+  e.kind = platform::Event::Kind::KeyDown;
+  e.key = key;
+  e.shift = shift;
+  Queue(e);
+}
+
+void QueueMouse(int x, int y, TMouseButton button, TShiftState shift) {
+  platform::Event e;
+  e.kind = platform::Event::Kind::MouseDown;
+  e.x = x;
+  e.y = y;
+  e.button = button;
+  e.shift = shift;
+  Queue(e);
+}
+
+void QueueExpose(const Rect& area) {
+  platform::Event e;
+  e.kind = platform::Event::Kind::Expose;
+  e.area = area;
+  Queue(e);
+}
+
+void QueueResize(int width, int height) {
+  platform::Event e;
+  e.kind = platform::Event::Kind::Resize;
+  e.width = width;
+  e.height = height;
+  Queue(e);
+}
+
+void QueueClose() { Queue(platform::Event{}); }
+
+void Pump() { Application->ProcessMessages(); }
+
+void PressKey(WORD key, TShiftState shift) {
+  QueueKey(key, shift);
+  Pump();
+}
+
+void Click(int x, int y, TMouseButton button, TShiftState shift) {
+  QueueMouse(x, y, button, shift);
+  Pump();
+}
+
+void Expose(const Rect& area) {
+  QueueExpose(area);
+  Pump();
+}
+
+void Resize(int width, int height) {
+  QueueResize(width, height);
+  Pump();
+}
+
+void Advance(uint64_t ms) {
+  const uint64_t target = S().now + ms;
+  Pump();
+  while (!Application->Terminated()) {
+    const int64_t wait = Application->MillisecondsToNextTick();
+    if (wait < 0 || S().now + static_cast<uint64_t>(wait) > target) break;
+    S().now += static_cast<uint64_t>(wait);
+    Pump();
+  }
+  S().now = target;
+  Pump();
+}
+
+uint64_t Now() { return S().now; }
+const Frame& Screen() { return S().screen; }
+bool WindowShown() { return S().shown; }
+const platform::WindowSpec& WindowDefinition() { return S().spec; }
+const std::vector<ErrorBox>& ErrorBoxes() { return S().error_boxes; }
+void RefuseTimers(bool refuse) { S().refuse_timers = refuse; }
+int TimersInUse() { return S().timers_in_use; }
+
+Session::Session(const std::string& program_file_name)
+    : application_(std::make_unique<TApplication>()), previous_(Application) {
+  Reset();
+  SetProgramFileName(program_file_name);
+  Application = application_.get();
+}
+
+Session::~Session() {
+  application_.reset();
+  Application = previous_;
+}
+
+}  // namespace forms::headless

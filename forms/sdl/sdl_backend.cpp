@@ -1,0 +1,172 @@
+// The SDL2 backend: one real window, its events, the clock and the error box.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "forms/core/platform.h"
+#include "forms/sdl/sdl_keys.h"
+#include "forms/sdl/sdl_window.h"
+
+namespace forms::sdl {
+namespace {
+
+class SdlBackend : public platform::Backend {
+ public:
+  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec& spec) override {
+    StartVideo();
+    auto window = std::make_unique<SdlWindow>(spec);
+    window_ = window.get();
+    return window;
+  }
+
+  uint64_t NowMs() override { return SDL_GetTicks64(); }
+
+  bool NextEvent(platform::Event& event, int64_t timeout_ms) override {
+    const uint64_t deadline = timeout_ms > 0 ? NowMs() + static_cast<uint64_t>(timeout_ms) : 0;
+    while (true) {
+      SDL_Event e;
+      int got = 0;
+      if (timeout_ms == 0) {
+        got = SDL_PollEvent(&e);
+      } else if (timeout_ms < 0) {
+        got = SDL_WaitEvent(&e);
+      } else {
+        const uint64_t now = NowMs();
+        // Waiting the floor of the remaining time and checking again keeps the wake-up close to the
+        // deadline; the schedule itself is absolute, so lateness never accumulates.
+        got = now >= deadline ? SDL_PollEvent(&e)
+                              : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX)));
+      }
+      if (!got) {
+        if (timeout_ms > 0 && NowMs() < deadline) continue;
+        return false;
+      }
+      if (Translate(e, event)) return true;
+    }
+  }
+
+  bool AcquireTimer() override { return true; }  // the layer's own timers cannot run out
+  void ReleaseTimer() override {}
+
+  void ShowErrorBox(const std::string& title, const std::string& text) override {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+      // No way to show a box (no display): the message still reaches the user.
+      std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    }
+  }
+
+  [[noreturn]] void Halt(int exit_code) override { std::exit(exit_code); }
+
+  std::string ProgramFileName() override {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "program";
+    const std::string full(path, static_cast<size_t>(n));
+    return full.substr(full.find_last_of('/') + 1);
+  }
+
+ private:
+  void StartVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // The window surface without OpenGL: much faster to start, far less memory, and updates push
+    // only the rectangles that changed.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The press that activates the window is a press like any other.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramFileName().c_str(), SDL_GetError());
+      std::exit(1);
+    }
+    SDL_StopTextInput();
+  }
+
+  bool Translate(const SDL_Event& e, platform::Event& event) {
+    if (window_ == nullptr) return false;
+    switch (e.type) {
+      case SDL_QUIT:
+        event.kind = platform::Event::Kind::Close;
+        return true;
+      case SDL_KEYDOWN: {
+        if (e.key.windowID != window_->Id()) return false;
+        const auto vk = VirtualKey(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
+        if (!vk) return false;
+        event.kind = platform::Event::Kind::KeyDown;
+        event.key = *vk;
+        event.shift = ShiftState(e.key.keysym.mod);
+        return true;
+      }
+      case SDL_MOUSEBUTTONDOWN: {
+        if (e.button.windowID != window_->Id()) return false;
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          event.button = mbLeft;
+        } else if (e.button.button == SDL_BUTTON_MIDDLE) {
+          event.button = mbMiddle;
+        } else if (e.button.button == SDL_BUTTON_RIGHT) {
+          event.button = mbRight;
+        } else {
+          return false;
+        }
+        event.kind = platform::Event::Kind::MouseDown;
+        event.x = e.button.x;
+        event.y = e.button.y;
+        event.shift = ShiftState(static_cast<Uint16>(SDL_GetModState()));
+        // The platform reports every second press of a click series as a double click; the third
+        // starts a new series.
+        if (e.button.clicks >= 2 && e.button.clicks % 2 == 0) event.shift << ssDouble;
+        return true;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.windowID != window_->Id()) return false;
+        window_->PlaceFrame();
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window_->SurfaceLost();
+            expose_from_resize_ = true;
+            event.kind = platform::Event::Kind::Resize;
+            event.width = e.window.data1;
+            event.height = e.window.data2;
+            return true;
+          case SDL_WINDOWEVENT_EXPOSED:
+            // The exposure that follows a size change is the new strips, which the size change
+            // already marked; any other exposure carries no rectangle, and the X server keeps no
+            // copy of covered parts, so all of the client area is repainted.
+            if (expose_from_resize_) {
+              expose_from_resize_ = false;
+              return false;
+            }
+            window_->SurfaceLost();
+            event.kind = platform::Event::Kind::Expose;
+            event.area = {};
+            return true;
+          case SDL_WINDOWEVENT_RESTORED:
+            window_->SurfaceLost();
+            event.kind = platform::Event::Kind::Expose;
+            event.area = {};
+            return true;
+          case SDL_WINDOWEVENT_CLOSE:
+            event.kind = platform::Event::Kind::Close;
+            return true;
+          default:
+            return false;
+        }
+      default:
+        return false;
+    }
+  }
+
+  SdlWindow* window_ = nullptr;
+  bool expose_from_resize_ = false;
+};
+
+}  // namespace
+}  // namespace forms::sdl
+
+namespace forms::platform {
+Backend& Current() {
+  static Backend* backend = new sdl::SdlBackend;
+  return *backend;
+}
+}  // namespace forms::platform

@@ -1,0 +1,72 @@
+#include "forms/sdl/sdl_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace forms::sdl {
+
+SdlWindow::SdlWindow(const platform::WindowSpec& spec) : left_(spec.left), top_(spec.top) {
+  window_ = SDL_CreateWindow(spec.caption_utf8.c_str(), spec.left, spec.top, spec.client_width,
+                             spec.client_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) {
+    std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+    std::exit(1);
+  }
+  id_ = SDL_GetWindowID(window_);
+  if (spec.icon_size > 0) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(spec.icon_argb.data()), spec.icon_size, spec.icon_size, 32,
+        spec.icon_size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon != nullptr) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+}
+
+SdlWindow::~SdlWindow() {
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::Show() {
+  SDL_ShowWindow(window_);
+  surface_lost_ = true;
+}
+
+void SdlWindow::PlaceFrame() {
+  // SDL places the client area; the window is designed with its outer corner at (left, top). The
+  // window manager's frame sizes become known a little after the window is shown, so this is tried
+  // on the first window events. Without a window manager there is no frame and nothing moves.
+  if (placement_tries_ >= 40) return;
+  ++placement_tries_;
+  int border_top = 0, border_left = 0, border_bottom = 0, border_right = 0;
+  if (SDL_GetWindowBordersSize(window_, &border_top, &border_left, &border_bottom, &border_right) != 0) return;
+  if (border_top == 0 && border_left == 0) return;
+  placement_tries_ = 40;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  if (x != left_ + border_left || y != top_ + border_top) {
+    SDL_SetWindowPosition(window_, left_ + border_left, top_ + border_top);
+  }
+}
+
+void SdlWindow::Present(const Frame& frame, const Rect& area) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  Rect shown = surface_lost_ ? frame.Bounds() : area;
+  shown = Intersect(shown, Rect{0, 0, surface->w, surface->h});
+  surface_lost_ = false;
+  if (shown.Empty()) return;
+  SDL_LockSurface(surface);
+  const int bytes_per_pixel = surface->format->BytesPerPixel;
+  uint8_t* target = static_cast<uint8_t*>(surface->pixels) + shown.Top * surface->pitch +
+                    shown.Left * bytes_per_pixel;
+  SDL_ConvertPixels(shown.Right - shown.Left, shown.Bottom - shown.Top, SDL_PIXELFORMAT_RGB888,
+                    frame.Row(shown.Top) + shown.Left, frame.Width() * 4, surface->format->format, target,
+                    surface->pitch);
+  SDL_UnlockSurface(surface);
+  const SDL_Rect rect{shown.Left, shown.Top, shown.Right - shown.Left, shown.Bottom - shown.Top};
+  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
+}  // namespace forms::sdl

@@ -1,0 +1,33 @@
+// A real window through SDL2, showing the client area's frame on the window surface.
+#pragma once
+
+#include <SDL.h>
+
+#include "forms/core/platform.h"
+
+namespace forms::sdl {
+
+class SdlWindow : public platform::Window {
+ public:
+  explicit SdlWindow(const platform::WindowSpec& spec);
+  ~SdlWindow() override;
+
+  void Show() override;
+  void Present(const Frame& frame, const Rect& area) override;
+
+  Uint32 Id() const { return id_; }
+  // After a size change the window surface is replaced; the next Present shows the whole frame.
+  void SurfaceLost() { surface_lost_ = true; }
+  // Puts the outer top-left corner at the designed place once the window manager's frame is known.
+  void PlaceFrame();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  Uint32 id_ = 0;
+  int left_ = 0;
+  int top_ = 0;
+  bool surface_lost_ = true;
+  int placement_tries_ = 0;
+};
+
+}  // namespace forms::sdl
