@@ -23,6 +23,9 @@ class TBitmap {
   // An empty file gives an empty picture and no error.
   void LoadFromFile(const std::string& FileName);
 
+  // Takes a picture already in memory.
+  void SetImage(DecodedImage image) { image_ = std::move(image); }
+
  private:
   DecodedImage image_;
 };

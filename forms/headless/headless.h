@@ -46,6 +46,8 @@ void Resize(int width, int height);
 // Moves the virtual clock on by `ms`, delivering every tick that falls due on the way at its time.
 void Advance(uint64_t ms);
 uint64_t Now();
+// Moves the clock on without handling anything, as if the program's thread were busy meanwhile.
+void Stall(uint64_t ms);
 
 // What the window shows: the frame as last presented (empty before the window is shown).
 const Frame& Screen();

@@ -179,6 +179,7 @@ void Advance(uint64_t ms) {
 }
 
 uint64_t Now() { return S().now; }
+void Stall(uint64_t ms) { S().now += ms; }
 const Frame& Screen() { return S().screen; }
 bool WindowShown() { return S().shown; }
 const platform::WindowSpec& WindowDefinition() { return S().spec; }

@@ -1,0 +1,471 @@
+// Checks of the committed picture assets: they must be exactly what the generators in tools/ produce
+// (so nobody commits a hand-edited file), and they must have the layout the program relies on.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifndef DUEL_SOURCE_DIR
+#error "DUEL_SOURCE_DIR must name the source tree"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The icon table exactly as the program includes it.
+constexpr const char* kIconRows[] = {
+#include "icon_pixels.inc"
+};
+static_assert(std::size(kIconRows) == 32, "icon_pixels.inc must hold 32 rows");
+
+const fs::path kAssets = fs::path(DUEL_SOURCE_DIR) / "assets";
+
+std::vector<std::uint8_t> read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t le16(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return static_cast<std::uint32_t>(b.at(at)) | static_cast<std::uint32_t>(b.at(at + 1)) << 8;
+}
+
+std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return le16(b, at) | le16(b, at + 2) << 16;
+}
+
+// A fresh folder for one test's generated files, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = fs::path(::testing::TempDir()) /
+            ("duel_assets_" + std::string(info->name()) + "_" + std::to_string(std::random_device{}()));
+    fs::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+int run(const std::string& program, const std::vector<fs::path>& args) {
+  std::string command = "\"" + program + "\"";
+  for (const auto& a : args) command += " \"" + a.string() + "\"";
+  return std::system(command.c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The committed files are byte-identical to freshly generated ones.
+
+struct Generator {
+  const char* program;
+  std::vector<const char*> outputs;  // file names in assets/, in the order the program takes them
+};
+
+TEST(CommittedAssets, MatchFreshOutputOfTheirGenerators) {
+  const Generator generators[] = {
+      {DUEL_MAKE_KEY_BMP, {"key.bmp"}},
+      {DUEL_MAKE_ICON, {"icon.ico", "icon_pixels.inc"}},
+  };
+  for (const auto& g : generators) {
+    SCOPED_TRACE(g.program);
+    ScratchDir scratch;
+    std::vector<fs::path> paths;
+    for (const char* name : g.outputs) paths.push_back(scratch.path() / name);
+    ASSERT_EQ(run(g.program, paths), 0);
+    for (const char* name : g.outputs) {
+      SCOPED_TRACE(name);
+      const auto fresh = read_bytes(scratch.path() / name);
+      const auto committed = read_bytes(kAssets / name);
+      ASSERT_FALSE(fresh.empty());
+      ASSERT_EQ(committed.size(), fresh.size()) << "regenerate with: cmake --build build --target assets";
+      std::size_t first_difference = 0;
+      while (first_difference < fresh.size() && fresh[first_difference] == committed[first_difference]) {
+        ++first_difference;
+      }
+      EXPECT_EQ(first_difference, fresh.size()) << "files differ from byte " << first_difference
+                                                << "; regenerate with: cmake --build build --target assets";
+    }
+  }
+}
+
+TEST(CommittedAssets, GeneratorsRefuseMissingOutputArguments) {
+  // A generator run without its output names must fail rather than write somewhere unexpected.
+  ScratchDir scratch;
+  EXPECT_NE(run(DUEL_MAKE_KEY_BMP, {}), 0);
+  EXPECT_NE(run(DUEL_MAKE_ICON, {scratch.path() / "icon.ico"}), 0);
+  EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The board picture.
+
+constexpr int kWidth = 601;
+constexpr int kHeight = 437;
+constexpr std::size_t kStride = 1804;  // 601 * 3 = 1803 bytes, padded to a multiple of 4
+constexpr std::size_t kPixelsAt = 54;
+
+struct Pixel {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+};
+
+int difference(Pixel a, Pixel b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+struct Rect {
+  int left;
+  int top;
+  int right;   // exclusive
+  int bottom;  // exclusive
+  bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// The click areas of the three objects, in client pixel coordinates.
+const Rect kPaperArea{220, 60, 400, 250};
+const Rect kRockArea{50, 210, 220, 370};
+const Rect kScissorsArea{430, 130, 560, 370};
+
+class KeyBitmap : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { bytes_ = read_bytes(kAssets / "key.bmp"); }
+
+  // Pixel at (x, y) counted from the top-left, as the game sees it.
+  static Pixel at(int x, int y) {
+    const std::size_t row = static_cast<std::size_t>(kHeight - 1 - y);
+    const std::size_t i = kPixelsAt + row * kStride + static_cast<std::size_t>(x) * 3;
+    return {bytes_.at(i + 2), bytes_.at(i + 1), bytes_.at(i)};
+  }
+
+  // The plain background of row y, taken from its left edge, which no object comes near.
+  static Pixel background(int y) { return at(0, y); }
+
+  static bool is_background(int x, int y) { return difference(at(x, y), background(y)) == 0; }
+
+  static inline std::vector<std::uint8_t> bytes_;
+};
+
+TEST_F(KeyBitmap, HeaderDescribesABottomUp24BitPicture) {
+  ASSERT_EQ(bytes_.size(), kPixelsAt + kStride * kHeight);
+  struct Field {
+    const char* name;
+    std::size_t offset;
+    int bytes;
+    std::uint32_t expected;
+  };
+  const Field fields[] = {
+      {"bfType", 0, 2, 0x4D42},  // "BM"
+      {"bfSize", 2, 4, static_cast<std::uint32_t>(bytes_.size())},
+      {"bfOffBits", 10, 4, kPixelsAt},
+      {"biSize", 14, 4, 40},
+      {"biWidth", 18, 4, kWidth},
+      {"biHeight (positive: bottom-up)", 22, 4, kHeight},
+      {"biPlanes", 26, 2, 1},
+      {"biBitCount", 28, 2, 24},
+      {"biCompression (BI_RGB)", 30, 4, 0},
+      {"biSizeImage", 34, 4, kStride * kHeight},
+      {"biClrUsed", 46, 4, 0},
+  };
+  for (const auto& f : fields) {
+    const std::uint32_t value = f.bytes == 2 ? le16(bytes_, f.offset) : le32(bytes_, f.offset);
+    EXPECT_EQ(value, f.expected) << f.name;
+  }
+}
+
+TEST_F(KeyBitmap, RowPaddingIsZero) {
+  for (std::size_t row = 0; row < kHeight; ++row) {
+    EXPECT_EQ(bytes_.at(kPixelsAt + row * kStride + kStride - 1), 0) << "row " << row;
+  }
+}
+
+TEST_F(KeyBitmap, BackgroundIsLightAndChangesOnlySoftlyDownThePicture) {
+  for (int y = 0; y < kHeight; ++y) {
+    const Pixel p = background(y);
+    EXPECT_GE(std::min({p.r, p.g, p.b}), 190) << "row " << y;
+    if (y > 0) {
+      EXPECT_LE(difference(p, background(y - 1)), 3) << "row " << y;
+    }
+  }
+}
+
+TEST_F(KeyBitmap, NothingIsDrawnOutsideTheObjectAreas) {
+  int stray = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (kPaperArea.contains(x, y) || kRockArea.contains(x, y) || kScissorsArea.contains(x, y)) continue;
+      if (!is_background(x, y) && ++stray <= 5) ADD_FAILURE() << "drawn at (" << x << "," << y << ")";
+    }
+  }
+  EXPECT_EQ(stray, 0);
+}
+
+TEST_F(KeyBitmap, PlacesTheGameDrawsOnArePlainBackground) {
+  // Including the parts of these places that overlap the click areas.
+  const struct {
+    const char* name;
+    Rect rect;
+  } places[] = {
+      {"top strip", {0, 0, kWidth, 60}},
+      {"text left", {30, 28, 135, 67}},
+      {"text right", {340, 28, 440, 67}},
+      {"result sign", {290, 15, 336, 60}},
+      {"bar", {172, 370, 457, 410}},
+      {"bottom", {0, 410, kWidth, kHeight}},
+      {"margin above the paper", {220, 60, 400, 64}},
+  };
+  for (const auto& place : places) {
+    int drawn = 0;
+    for (int y = place.rect.top; y < place.rect.bottom; ++y) {
+      for (int x = place.rect.left; x < place.rect.right; ++x) drawn += is_background(x, y) ? 0 : 1;
+    }
+    EXPECT_EQ(drawn, 0) << place.name;
+  }
+}
+
+TEST_F(KeyBitmap, EachObjectFillsItsAreaAndLooksLikeItself) {
+  auto white = [](Pixel p) { return std::min({p.r, p.g, p.b}) >= 236; };
+  auto stone_grey = [](Pixel p) {
+    return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) <= 16 && p.r >= 50 && p.r <= 185;
+  };
+  auto loop_red = [](Pixel p) { return p.r >= 120 && p.g <= 90 && p.b <= 90; };
+  auto steel = [](Pixel p) { return p.b > p.r && p.b - p.r <= 20 && p.r >= 110 && p.r <= 250; };
+  const struct {
+    const char* name;
+    Rect area;
+    bool (*looks_right)(Pixel);
+    int min_looks_right;  // pixels of the object's own colour
+  } objects[] = {
+      {"paper", kPaperArea, white, 8000},
+      {"rock", kRockArea, stone_grey, 10000},
+      {"scissors (red loops)", kScissorsArea, loop_red, 2000},
+      {"scissors (steel blades)", kScissorsArea, steel, 3000},
+  };
+  for (const auto& o : objects) {
+    SCOPED_TRACE(o.name);
+    const Rect& a = o.area;
+    // Well inside, the object is there and clearly not background.
+    const int cx = (a.left + a.right) / 2;
+    const int cy = (a.top + a.bottom) / 2;
+    EXPECT_GE(difference(at(cx, cy), background(cy)), 30) << "centre (" << cx << "," << cy << ")";
+
+    int drawn = 0;
+    int own_colour = 0;
+    int edge_drawn = 0;
+    for (int y = a.top; y < a.bottom; ++y) {
+      for (int x = a.left; x < a.right; ++x) {
+        if (is_background(x, y)) continue;
+        ++drawn;
+        if (o.looks_right(at(x, y))) ++own_colour;
+        // A margin of three pixels stays free inside the area.
+        if (x < a.left + 3 || x >= a.right - 3 || y < a.top + 3 || y >= a.bottom - 3) ++edge_drawn;
+      }
+    }
+    const int area = (a.right - a.left) * (a.bottom - a.top);
+    EXPECT_GE(drawn, area / 3) << "the object should be big enough to click";
+    EXPECT_GE(own_colour, o.min_looks_right);
+    EXPECT_EQ(edge_drawn, 0);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The icon.
+
+constexpr int kIconSize = 32;
+constexpr std::array<std::uint32_t, 16> kWindowsPalette{
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+constexpr int kTransparent = -1;
+
+// Palette index of a pixel in the table, or kTransparent.
+int table_pixel(int x, int y) {
+  const char c = kIconRows[y][x];
+  if (c == '.') return kTransparent;
+  return c <= '9' ? c - '0' : c - 'a' + 10;
+}
+
+TEST(IconTable, RowsAre32HexDigitsOrDots) {
+  for (int y = 0; y < kIconSize; ++y) {
+    const std::string row = kIconRows[y];
+    EXPECT_EQ(row.size(), 32u) << "row " << y;
+    EXPECT_EQ(row.find_first_not_of("0123456789abcdef."), std::string::npos) << "row " << y << ": " << row;
+  }
+}
+
+TEST(IconTable, FileHoldsOnlyCommentsAndRowLiterals) {
+  std::ifstream in(kAssets / "icon_pixels.inc");
+  std::string line;
+  int rows = 0;
+  bool header = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("//", 0) == 0) {
+      EXPECT_EQ(rows, 0) << "comments belong to the header";
+      header = true;
+      continue;
+    }
+    EXPECT_EQ(line.size(), 35u) << line;  // quote, 32 characters, quote, comma
+    EXPECT_EQ(line.front(), '"');
+    EXPECT_EQ(line.substr(33), "\",");
+    ++rows;
+  }
+  EXPECT_TRUE(header);
+  EXPECT_EQ(rows, kIconSize);
+}
+
+class IconFile : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { bytes_ = read_bytes(kAssets / "icon.ico"); }
+  static constexpr std::size_t kDib = 6 + 16;
+  static constexpr std::size_t kXor = kDib + 40 + 16 * 4;
+  static constexpr std::size_t kAnd = kXor + 16 * kIconSize;
+
+  static int xor_index(int x, int y) {
+    const std::uint8_t b = bytes_.at(kXor + static_cast<std::size_t>(kIconSize - 1 - y) * 16 + x / 2);
+    return x % 2 == 0 ? b >> 4 : b & 0x0f;
+  }
+  static bool masked(int x, int y) {
+    const std::uint8_t b = bytes_.at(kAnd + static_cast<std::size_t>(kIconSize - 1 - y) * 4 + x / 8);
+    return (b >> (7 - x % 8)) & 1;
+  }
+
+  static inline std::vector<std::uint8_t> bytes_;
+};
+
+TEST_F(IconFile, HeadersDescribeOne32x32FourBitImage) {
+  ASSERT_EQ(bytes_.size(), kAnd + 4 * kIconSize);
+  const struct {
+    const char* name;
+    std::size_t offset;
+    int bytes;
+    std::uint32_t expected;
+  } fields[] = {
+      {"idReserved", 0, 2, 0},
+      {"idType (icon)", 2, 2, 1},
+      {"idCount", 4, 2, 1},
+      {"bWidth", 6, 1, 32},
+      {"bHeight", 7, 1, 32},
+      {"bColorCount", 8, 1, 16},
+      {"bReserved", 9, 1, 0},
+      {"wPlanes", 10, 2, 1},
+      {"wBitCount", 12, 2, 4},
+      {"dwBytesInRes", 14, 4, static_cast<std::uint32_t>(bytes_.size() - kDib)},
+      {"dwImageOffset", 18, 4, kDib},
+      {"biSize", kDib + 0, 4, 40},
+      {"biWidth", kDib + 4, 4, 32},
+      {"biHeight (image and mask)", kDib + 8, 4, 64},
+      {"biPlanes", kDib + 12, 2, 1},
+      {"biBitCount", kDib + 14, 2, 4},
+      {"biCompression", kDib + 16, 4, 0},
+  };
+  for (const auto& f : fields) {
+    const std::uint32_t value =
+        f.bytes == 1 ? bytes_.at(f.offset) : (f.bytes == 2 ? le16(bytes_, f.offset) : le32(bytes_, f.offset));
+    EXPECT_EQ(value, f.expected) << f.name;
+  }
+}
+
+TEST_F(IconFile, PaletteIsTheStandardWindowsSixteen) {
+  for (std::size_t i = 0; i < 16; ++i) {
+    const std::size_t at = kDib + 40 + i * 4;
+    const std::uint32_t rgb = static_cast<std::uint32_t>(bytes_.at(at + 2)) << 16 |
+                              static_cast<std::uint32_t>(bytes_.at(at + 1)) << 8 | bytes_.at(at);
+    EXPECT_EQ(rgb, kWindowsPalette[i]) << "entry " << i;
+    EXPECT_EQ(bytes_.at(at + 3), 0) << "entry " << i;
+  }
+}
+
+TEST_F(IconFile, ImageAndMaskShowTheSamePictureAsTheTable) {
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) {
+      const int expected = table_pixel(x, y);
+      if (expected == kTransparent) {
+        EXPECT_TRUE(masked(x, y)) << "(" << x << "," << y << ")";
+        EXPECT_EQ(xor_index(x, y), 0) << "(" << x << "," << y << ")";
+      } else {
+        EXPECT_FALSE(masked(x, y)) << "(" << x << "," << y << ")";
+        EXPECT_EQ(xor_index(x, y), expected) << "(" << x << "," << y << ")";
+      }
+    }
+  }
+}
+
+struct Spot {
+  int count = 0;
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// Pixel count and centroid of the pixels whose palette index is one of `colours`.
+Spot spot_of(std::initializer_list<int> colours) {
+  Spot s;
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) {
+      if (std::find(colours.begin(), colours.end(), table_pixel(x, y)) == colours.end()) continue;
+      ++s.count;
+      s.x += x;
+      s.y += y;
+    }
+  }
+  if (s.count > 0) {
+    s.x /= s.count;
+    s.y /= s.count;
+  }
+  return s;
+}
+
+TEST(IconPicture, FourColouredPatchesWithAShadowOnATransparentGround) {
+  // Each patch is its bright colour or, in a fold, the darker tone of it.
+  const Spot flag = spot_of({9, 1, 10, 2, 12, 4, 11, 3});
+  const struct {
+    const char* name;
+    Spot spot;
+    int dx;  // -1: left of the flag's centre, +1: right of it
+    int dy;  // -1: above it, +1: below it
+  } patches[] = {
+      {"red", spot_of({9, 1}), -1, -1},
+      {"green", spot_of({10, 2}), +1, -1},
+      {"blue", spot_of({12, 4}), -1, +1},
+      {"yellow", spot_of({11, 3}), +1, +1},
+  };
+  for (const auto& p : patches) {
+    SCOPED_TRACE(p.name);
+    EXPECT_GE(p.spot.count, 60);
+    EXPECT_GT((p.spot.x - flag.x) * p.dx, 3.0);
+    EXPECT_GT((p.spot.y - flag.y) * p.dy, 3.0);
+  }
+  // Nothing but the flag, its shadow and transparency.
+  EXPECT_EQ(spot_of({9, 1, 10, 2, 12, 4, 11, 3, 8}).count + spot_of({kTransparent}).count,
+            kIconSize * kIconSize);
+
+  // Corners are see-through, and the grey shadow lies to the lower right of the flag.
+  const std::pair<int, int> corners[] = {{0, 0}, {31, 0}, {0, 31}, {31, 31}};
+  for (const auto& [x, y] : corners) {
+    EXPECT_EQ(table_pixel(x, y), kTransparent) << "(" << x << "," << y << ")";
+  }
+  const Spot shadow = spot_of({8});
+  EXPECT_GE(shadow.count, 40);
+  EXPECT_GT(shadow.x, flag.x + 1.0);
+  EXPECT_GT(shadow.y, flag.y + 1.0);
+}
+
+}  // namespace
