@@ -1,0 +1,78 @@
+// The FontEngine that measures and draws with FreeType, the way Windows GDI measures and draws a TrueType
+// face.
+//
+// - Line height: ascent and descent are OS/2 usWinAscent and usWinDescent scaled to the em height and
+//   rounded each on its own (hhea ascender and descender when the face has no OS/2 table).
+// - Glyphs: the face's Unicode charmap (a missing character gives glyph 0, .notdef), FreeType's default
+//   hinted load, anti-aliased grayscale rendering, advance = hinted advance in whole pixels, no kerning.
+//   Where the face carries an embedded bitmap for the size, FreeType's default load picks it, as GDI does;
+//   a one-bit picture becomes coverage 0 or 255.
+//
+// Em heights of zero or less, or above 2048, give zero metrics and empty glyphs.
+//
+// Rendered glyphs are cached per (em height, code point) for the engine's lifetime. Not thread-safe.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "forms/core/font_engine.h"
+#include "forms/text/font_locator.h"
+
+// FreeType's handle types, declared here so that users of the engine need not see FreeType's headers.
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+namespace forms::text {
+
+class FreeTypeEngine final : public FontEngine {
+ public:
+  // Opens the first candidate FreeType reads as a scalable face. With none the engine still works and
+  // draws nothing: zero metrics, glyphs with no advance and no picture.
+  explicit FreeTypeEngine(const std::vector<FaceCandidate>& candidates);
+  ~FreeTypeEngine() override;
+  FreeTypeEngine(const FreeTypeEngine&) = delete;
+  FreeTypeEngine& operator=(const FreeTypeEngine&) = delete;
+
+  FontMetrics Metrics(int em_pixels) override;
+  const GlyphImage& Glyph(int em_pixels, char32_t codepoint) override;
+
+  bool HasFace() const { return face_ != nullptr; }
+  // The open face's family name as the font declares it; empty without a face.
+  const std::string& FamilyName() const { return family_; }
+  // Which face was chosen and how it was found, or what was tried in vain; for logs.
+  const std::string& FaceDescription() const { return description_; }
+
+ private:
+  // Code points below this are looked up in a flat table; Latin and Cyrillic fall inside.
+  static constexpr char32_t kTableSize = 0x500;
+
+  struct SizeCache {
+    explicit SizeCache(int em) : em(em) {}
+    int em;
+    std::array<std::unique_ptr<GlyphImage>, kTableSize> table;
+    std::unordered_map<char32_t, GlyphImage> others;  // node-based: references stay valid
+  };
+
+  SizeCache& CacheFor(int em_pixels);
+  GlyphImage Render(int em_pixels, char32_t codepoint);
+
+  FT_LibraryRec_* library_ = nullptr;
+  FT_FaceRec_* face_ = nullptr;
+  bool has_unicode_map_ = false;
+  int selected_em_ = 0;  // the pixel size last set on the face
+  // The cell's extent above and below the baseline, in font units, and the units per em.
+  long ascent_units_ = 0;
+  long descent_units_ = 0;
+  long units_per_em_ = 0;
+  std::string family_;
+  std::string description_;
+  std::vector<std::unique_ptr<SizeCache>> sizes_;
+  SizeCache* last_size_ = nullptr;
+  const GlyphImage empty_glyph_;  // what Glyph gives without a face or for an unusable em height
+};
+
+}  // namespace forms::text
