@@ -1,0 +1,110 @@
+// RLE8 and RLE4 pixel data.
+//
+// The stream is a sequence of two-byte commands, rows bottom first:
+//   n > 0, c      encoded run: n pixels of index c (RLE4: the two nibbles of c alternate, high first)
+//   0, 0          end of line: go to the start of the next row
+//   0, 1          end of bitmap
+//   0, 2, dx, dy  delta: move right dx and up dy rows
+//   0, n >= 3     absolute run: n indices follow (RLE4: two per byte), padded to an even byte count
+//
+// Every picture starts as palette entry 0, which is what pixels skipped by a delta, an end of line or an
+// early end of bitmap keep. The decoder refuses (kNotValid), rather than clip or wrap:
+//   - a run that would go past the end of its row, or any pixel command once every row has been passed;
+//   - a delta that leaves the row or moves past the top row;
+//   - an end of line once every row has been passed;
+//   - a command or an absolute run whose bytes are not all in the file;
+//   - data that runs out before the end-of-bitmap command while rows remain, matching how uncompressed
+//     data shorter than the picture is refused. Data that ends exactly when the last row is complete is
+//     accepted as if it ended with end-of-bitmap.
+// Each command consumes at least two bytes and writes only inside the picture, so the work is bounded by
+// the file size plus the pixel count.
+#include <cstddef>
+
+#include "forms/core/bmp_pixels.h"
+
+namespace forms::bmp {
+
+Status DecodeRle(const ByteReader& file, const BmpLayout& layout, const Palette& palette,
+                 DecodedImage& image) {
+  const int64_t width = layout.width;
+  const int64_t height = layout.height;
+  const bool rle4 = layout.encoding == Encoding::kRle4;
+
+  image.width = layout.width;
+  image.height = layout.height;
+  image.pixels.assign(static_cast<size_t>(width * height), palette[0]);
+
+  const std::span<const uint8_t> data = file.From(layout.pixel_offset);
+  const uint8_t* const d = data.data();
+  const size_t size = data.size();
+  size_t pos = 0;
+  int64_t x = 0;
+  int64_t y = 0;  // counted from the bottom row of the picture
+
+  // Start of the output row for stream row y (the picture is stored bottom-up).
+  auto row = [&]() { return image.pixels.data() + static_cast<size_t>((height - 1 - y) * width); };
+
+  for (;;) {
+    if (pos == size) {
+      const bool complete = y >= height || (y == height - 1 && x == width);
+      return complete ? Status::kOk : Status::kNotValid;
+    }
+    if (size - pos < 2) return Status::kNotValid;
+    const uint8_t count = d[pos];
+    const uint8_t value = d[pos + 1];
+    pos += 2;
+
+    if (count > 0) {  // encoded run
+      if (y >= height || count > width - x) return Status::kNotValid;
+      uint32_t* out = row() + x;
+      if (rle4) {
+        const uint32_t pair[2] = {palette[value >> 4], palette[value & 0x0F]};
+        for (int i = 0; i < count; ++i) out[i] = pair[i & 1];
+      } else {
+        const uint32_t colour = palette[value];
+        for (int i = 0; i < count; ++i) out[i] = colour;
+      }
+      x += count;
+      continue;
+    }
+
+    switch (value) {
+      case 0:  // end of line
+        if (y >= height) return Status::kNotValid;
+        x = 0;
+        ++y;
+        break;
+      case 1:  // end of bitmap
+        return Status::kOk;
+      case 2: {  // delta
+        if (size - pos < 2) return Status::kNotValid;
+        const int64_t dx = d[pos];
+        const int64_t dy = d[pos + 1];
+        pos += 2;
+        if (dx > width - x || y + dy >= height) return Status::kNotValid;
+        x += dx;
+        y += dy;
+        break;
+      }
+      default: {  // absolute run of `value` indices
+        const size_t n = value;
+        size_t bytes = rle4 ? (n + 1) / 2 : n;
+        bytes += bytes & 1;  // padded to a 16-bit boundary
+        if (size - pos < bytes) return Status::kNotValid;
+        if (y >= height || static_cast<int64_t>(n) > width - x) return Status::kNotValid;
+        uint32_t* out = row() + x;
+        const uint8_t* src = d + pos;
+        if (rle4) {
+          for (size_t i = 0; i < n; ++i) out[i] = palette[(i & 1) ? (src[i / 2] & 0x0F) : (src[i / 2] >> 4)];
+        } else {
+          for (size_t i = 0; i < n; ++i) out[i] = palette[src[i]];
+        }
+        pos += bytes;
+        x += static_cast<int64_t>(n);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace forms::bmp

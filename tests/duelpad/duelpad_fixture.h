@@ -1,0 +1,111 @@
+// Running the keyboard edition on the headless backend.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "duelpad/form1.h"
+#include "duelpad/screen_texts.h"
+#include "forms/headless/headless.h"
+#include "tests/support/pixels.h"
+
+namespace duelpad_test {
+
+using namespace forms;
+
+inline const Pixel kFace = ColorToPixel(clBtnFace);
+inline const Pixel kBlue = ColorToPixel(clBlue);
+inline const Pixel kGreen = ColorToPixel(clGreen);
+inline const Pixel kYellow = ColorToPixel(clYellow);
+inline const Pixel kRed = ColorToPixel(clRed);
+inline const Pixel kNavy = ColorToPixel(clNavy);
+inline const Pixel kBlack = ColorToPixel(clBlack);
+
+// The square's inside, away from its outline.
+inline constexpr Rect kSquareInside{251, 51, 349, 149};
+
+struct DuelpadFixture : ::testing::Test {
+  DuelpadFixture() : session("duelpad") { duelpad::ResetProgramState(); }
+
+  // Starts the program: built, created, shown and first painted. The recording starts before the
+  // first paint.
+  duelpad::TForm1* Start() {
+    Application->Initialize();
+    Application->CreateForm(duelpad::Form1);
+    duelpad::Form1->Canvas->AttachRecording(&recording);
+    Application->MainForm->ShowWindow();
+    headless::Pump();
+    return duelpad::Form1;
+  }
+
+  std::vector<std::string> TakeSteps() {
+    std::vector<std::string> lines = recording.Lines();
+    recording.Clear();
+    return lines;
+  }
+
+  const Frame& Screen() const { return headless::Screen(); }
+
+  // The text cell a text has at a position and size.
+  static Rect TextBox(int x, int y, int size, const AnsiString& text) {
+    TCanvas measure;
+    measure.Font->Size = size;
+    return {x, y, x + measure.TextWidth(text), y + measure.TextHeight(text)};
+  }
+
+  // True when the screen shows exactly `text`'s cell as the canvas draws it at (x, y) in that size and
+  // colour on `brush`.
+  static bool ShowsText(int x, int y, int size, TColor colour, TColor brush, const AnsiString& text) {
+    const Rect box = TextBox(x, y, size, text);
+    Frame expected(box.Right, box.Bottom, 0);
+    TCanvas canvas;
+    canvas.SetTarget(&expected);
+    canvas.SetClip(Region(expected.Bounds()));
+    canvas.Font->Size = size;
+    canvas.Font->Color = colour;
+    canvas.Brush->Color = brush;
+    canvas.TextOut(x, y, text);
+    for (int py = box.Top; py < box.Bottom; ++py) {
+      for (int px = box.Left; px < box.Right; ++px) {
+        if (headless::Screen().At(px, py) != expected.At(px, py)) return false;
+      }
+    }
+    return true;
+  }
+
+  headless::Session session;
+  CanvasRecording recording;
+};
+
+// The steps of a full repaint, with the text cells on `brush` and the stored labels and sign.
+inline std::vector<std::string> RepaintSteps(const std::string& brush, const std::string& left_label,
+                                             const std::string& right_label, const std::string& sign,
+                                             const std::string& left_score, const std::string& right_score,
+                                             int right_x = 550) {
+  const std::string legend = AnsiToUtf8(duelpad::KeyLegendText());
+  const std::string on = " on " + brush;
+  return {
+      "Font.Size := 20",
+      "Font.Color := clBlack",
+      "TextOut(217, 5, \" Enter - GAME \") font 20 clBlack" + on,
+      "TextOut(15, 220, \"" + legend + "\") font 20 clBlack" + on,
+      "TextOut(40, 100, \"" + left_label + "\") font 20 clBlack" + on,
+      "TextOut(380, 100, \"" + right_label + "\") font 20 clBlack" + on,
+      "Font.Size := 54",
+      "TextOut(270, 160, \"" + sign + "\") font 54 clBlack" + on,
+      "Font.Size := 36",
+      "Font.Color := clGreen",
+      "TextOut(20, 5, \"" + left_score + "\") font 36 clGreen" + on,
+      "TextOut(" + std::to_string(right_x) + ", 5, \"" + right_score + "\") font 36 clGreen" + on,
+      "Pen.Color := clBlue",
+      "Brush.Color := clBlue",
+      "Rectangle(250, 50, 350, 150) pen clBlue brush clBlue",
+      "Brush.Color := clBtnFace",
+      "Font.Size := 26",
+      "Font.Color := clNavy",
+  };
+}
+
+}  // namespace duelpad_test

@@ -1,0 +1,316 @@
+// The keyboard game cycle: opening, countdown, capture of the players' keys and the reveal.
+#include "rules/labels.h"
+#include "tests/duelpad/duelpad_fixture.h"
+
+namespace duelpad_test {
+namespace {
+
+using testing_support::AllPixels;
+using testing_support::CountPixels;
+
+const AnsiString kNotMoved = Utf8ToAnsi("НЕ СХОДИЛ");
+
+struct GameFixture : DuelpadFixture {
+  GameFixture() { Start(); }
+  // Opens a game, presses the keys, and lets the countdown run out.
+  void PlayGame(const std::vector<WORD>& keys) {
+    headless::PressKey(VK_RETURN);
+    for (const WORD key : keys) headless::PressKey(key);
+    headless::Advance(6900);
+  }
+  int NavyIn(const Rect& box) const { return CountPixels(Screen(), box, kNavy); }
+};
+
+// --- The reveal's four outcomes ---
+
+struct Outcome {
+  const char* name;
+  std::vector<WORD> keys;
+  bool left_mark, right_mark;  // "НЕ СХОДИЛ" on that side
+  const char *left_label, *right_label, *sign;
+  int left_score, right_score;
+};
+
+TEST_F(GameFixture, TheFourOutcomesOfAReveal) {
+  const Outcome outcomes[] = {
+      {"nobody", {}, true, true, "", "", "", 0, 0},
+      {"left only", {'Z'}, false, true, "", "", "", 0, 0},
+      {"right only", {VK_NUMPAD3}, true, false, "", "", "", 0, 0},
+      {"both", {'Z', VK_NEXT}, false, false, "  КАМЕНЬ", "  БУМАГА", "<", 0, 1},
+  };
+  for (const Outcome& o : outcomes) {
+    headless::Session s("duelpad");
+    duelpad::ResetProgramState();
+    Start();
+    PlayGame(o.keys);
+    EXPECT_EQ(ShowsText(30, 100, 26, clNavy, clBtnFace, kNotMoved), o.left_mark) << o.name;
+    EXPECT_EQ(ShowsText(370, 100, 26, clNavy, clBtnFace, kNotMoved), o.right_mark) << o.name;
+    if (*o.sign) {
+      EXPECT_TRUE(ShowsText(40, 100, 26, clNavy, clBtnFace, Utf8ToAnsi(o.left_label))) << o.name;
+      EXPECT_TRUE(ShowsText(380, 100, 26, clNavy, clBtnFace, Utf8ToAnsi(o.right_label))) << o.name;
+      EXPECT_TRUE(ShowsText(270, 160, 54, clNavy, clBtnFace, o.sign)) << o.name;
+    } else {
+      // The other player's choice is not shown: no navy beyond the marks.
+      EXPECT_EQ(NavyIn({0, 150, 617, 266}), 0) << o.name;
+    }
+    EXPECT_EQ(AnsiToUtf8(duelpad::Game.LeftLabel), o.left_label) << o.name;
+    EXPECT_EQ(AnsiToUtf8(duelpad::Game.RightLabel), o.right_label) << o.name;
+    EXPECT_EQ(duelpad::Game.ResultSign, o.sign) << o.name;
+    EXPECT_EQ(duelpad::Game.LeftScore, o.left_score) << o.name;
+    EXPECT_EQ(duelpad::Game.RightScore, o.right_score) << o.name;
+    EXPECT_TRUE(AllPixels(Screen(), kSquareInside, kBlue)) << o.name;
+    EXPECT_FALSE(duelpad::Form1->Timer1->Enabled) << o.name;
+    EXPECT_EQ(duelpad::SignalPhase, 3) << o.name;
+  }
+}
+
+TEST_F(GameFixture, RevealOfAJudgedGameFollowsItsSteps) {
+  headless::PressKey(VK_RETURN);
+  headless::PressKey('Z');
+  headless::PressKey(VK_NEXT);  // keypad 3 with Num Lock off
+  headless::Advance(6899);
+  TakeSteps();
+  headless::Advance(1);
+  EXPECT_EQ(TakeSteps(), (std::vector<std::string>{
+                             "Pen.Color := clBlue",
+                             "Brush.Color := clBlue",
+                             "Rectangle(250, 50, 350, 150) pen clBlue brush clBlue",
+                             "Font.Color := clNavy",
+                             "Brush.Color := clBtnFace",
+                             "Font.Size := 26",
+                             "TextOut(40, 100, \"  КАМЕНЬ\") font 26 clNavy on clBtnFace",
+                             "TextOut(380, 100, \"  БУМАГА\") font 26 clNavy on clBtnFace",
+                             "Font.Size := 54",
+                             "TextOut(270, 160, \"<\") font 54 clNavy on clBtnFace",
+                             "Font.Size := 36",
+                             "Font.Color := clGreen",
+                             "TextOut(20, 5, \"0\") font 36 clGreen on clBtnFace",
+                             "TextOut(550, 5, \"1\") font 36 clGreen on clBtnFace",
+                             "Font.Size := 26",
+                             "Font.Color := clNavy",
+                         }));
+  EXPECT_GT(NavyIn(TextBox(40, 100, 26, rules::KeyboardLabels().Rock)), 100);
+  EXPECT_GT(NavyIn(TextBox(270, 160, 54, "<")), 50);
+  EXPECT_GT(CountPixels(Screen(), TextBox(550, 5, 36, "1"), kGreen), 50);
+}
+
+TEST_F(GameFixture, RevealWithoutChoicesMarksBothSidesAndDrawsNoScores) {
+  headless::PressKey(VK_RETURN);
+  headless::Advance(6899);
+  TakeSteps();
+  headless::Advance(1);
+  EXPECT_EQ(TakeSteps(), (std::vector<std::string>{
+                             "Pen.Color := clBlue",
+                             "Brush.Color := clBlue",
+                             "Rectangle(250, 50, 350, 150) pen clBlue brush clBlue",
+                             "Font.Color := clNavy",
+                             "Brush.Color := clBtnFace",
+                             "Font.Size := 26",
+                             "TextOut(30, 100, \"НЕ СХОДИЛ\") font 26 clNavy on clBtnFace",
+                             "TextOut(370, 100, \"НЕ СХОДИЛ\") font 26 clNavy on clBtnFace",
+                         }));
+}
+
+// --- Keys ---
+
+TEST_F(GameFixture, EveryChoiceKeyReachesItsCodeInEitherNumLockState) {
+  struct KeyCase {
+    WORD key;
+    bool left;
+    rules::ChoiceCode code;
+  };
+  const KeyCase cases[] = {
+      {'Z', true, 1},          {'X', true, 2},       {'C', true, 3},
+      {VK_NUMPAD1, false, 4},  {VK_END, false, 4},   {VK_NUMPAD2, false, 5},
+      {VK_DOWN, false, 5},     {VK_NUMPAD3, false, 6}, {VK_NEXT, false, 6},
+  };
+  for (const KeyCase& c : cases) {
+    headless::PressKey(VK_RETURN);
+    headless::PressKey(c.key);
+    EXPECT_EQ(c.left ? duelpad::Game.LeftChoice : duelpad::Game.RightChoice, c.code) << c.key;
+    EXPECT_EQ(c.left ? duelpad::Game.RightChoice : duelpad::Game.LeftChoice, 0) << c.key;
+    headless::Advance(6900);
+  }
+}
+
+TEST_F(GameFixture, OnlyEachPlayersFirstKeyCountsAndOtherKeysDoNothing) {
+  headless::PressKey(VK_RETURN);
+  TakeSteps();
+  for (const WORD key : {WORD('Z'), WORD('C'), WORD('X'), WORD(VK_NUMPAD2), WORD(VK_NUMPAD3), WORD(VK_NEXT),
+                         WORD('1'), WORD('3'), WORD('A'), WORD(VK_SPACE), WORD(VK_RETURN)}) {
+    headless::PressKey(key);
+  }
+  EXPECT_TRUE(TakeSteps().empty()) << "taking a key draws nothing";
+  EXPECT_EQ(duelpad::LeftKey, 'Z');
+  EXPECT_EQ(duelpad::RightKey, VK_NUMPAD2);
+  headless::Advance(6900);
+  EXPECT_EQ(duelpad::Game.ResultSign, ">");  // rock beats scissors
+  EXPECT_EQ(duelpad::Game.LeftScore, 1);
+}
+
+TEST_F(GameFixture, KeysBeforeAnOpeningOrAfterARevealCountForNoGame) {
+  headless::PressKey('C');  // before any opening: taken, then cleared by the opening
+  EXPECT_EQ(duelpad::LeftKey, 'C');
+  headless::PressKey(VK_RETURN);
+  EXPECT_EQ(duelpad::LeftKey, 0);
+  headless::PressKey(VK_NUMPAD1);
+  headless::Advance(6900);  // left did not choose: not judged
+  TakeSteps();
+  headless::PressKey('X');  // after the reveal: taken, nothing drawn
+  EXPECT_TRUE(TakeSteps().empty());
+  EXPECT_EQ(duelpad::Game.ResultSign, "");
+  EXPECT_EQ(duelpad::Game.LeftScore + duelpad::Game.RightScore, 0);
+  headless::PressKey(VK_RETURN);
+  headless::Advance(6900);
+  EXPECT_EQ(duelpad::Game.ResultSign, "") << "the key taken before the opening was cleared";
+}
+
+TEST_F(GameFixture, EnterDuringACountdownDoesNothingAndAfterTheRevealOpensAtOnce) {
+  headless::PressKey(VK_RETURN);
+  headless::Advance(3000);
+  TakeSteps();
+  headless::PressKey(VK_RETURN);
+  EXPECT_TRUE(TakeSteps().empty());
+  headless::Advance(3900);  // 6900 after the first opening
+  EXPECT_FALSE(duelpad::Form1->Timer1->Enabled);
+  headless::PressKey(VK_RETURN);
+  EXPECT_TRUE(duelpad::Form1->Timer1->Enabled);
+  EXPECT_TRUE(AllPixels(Screen(), kSquareInside, kGreen));
+}
+
+// --- The title area ---
+
+TEST_F(GameFixture, TitleAreaOpensAGameWithinItsStrictBoundsWithAnyButton) {
+  struct Press {
+    int x, y;
+    TMouseButton button;
+    bool opens;
+  };
+  const Press presses[] = {
+      {216, 4, mbLeft, true},    {393, 41, mbLeft, true},   {216, 4, mbRight, true},
+      {393, 41, mbMiddle, true}, {300, 20, mbLeft, true},   {215, 20, mbLeft, false},
+      {394, 20, mbLeft, false},  {300, 3, mbLeft, false},   {300, 42, mbLeft, false},
+      {300, 100, mbRight, false},
+  };
+  for (const Press& p : presses) {
+    headless::Click(p.x, p.y, p.button);
+    EXPECT_EQ(bool(duelpad::Form1->Timer1->Enabled), p.opens) << p.x << "," << p.y;
+    headless::Advance(6900);
+  }
+}
+
+TEST_F(GameFixture, PressInTheTitleAreaDuringACountdownDoesNothing) {
+  headless::Click(300, 20);
+  headless::Advance(2300);
+  TakeSteps();
+  headless::Click(300, 20);
+  EXPECT_TRUE(TakeSteps().empty());
+  EXPECT_EQ(duelpad::SignalPhase, 1);
+}
+
+// --- Phases ---
+
+TEST_F(GameFixture, SquareChangesColourAtItsTimesAndNothingEarlier) {
+  struct Phase {
+    uint64_t at_ms;
+    Pixel colour;
+    int phase;
+  };
+  const Phase phases[] = {{0, kGreen, 0},    {2299, kGreen, 0}, {2300, kYellow, 1}, {4599, kYellow, 1},
+                          {4600, kRed, 2},   {6899, kRed, 2},   {6900, kBlue, 3}};
+  headless::PressKey(VK_RETURN);
+  const uint64_t opened = headless::Now();
+  for (const Phase& p : phases) {
+    headless::Advance(opened + p.at_ms - headless::Now());
+    EXPECT_TRUE(AllPixels(Screen(), kSquareInside, p.colour)) << p.at_ms;
+    EXPECT_EQ(duelpad::SignalPhase, p.phase) << p.at_ms;
+  }
+  EXPECT_FALSE(duelpad::Form1->Timer1->Enabled);
+  headless::Advance(10000);
+  EXPECT_EQ(duelpad::SignalPhase, 3) << "no tick after the reveal";
+}
+
+TEST_F(GameFixture, OpeningFollowsItsSteps) {
+  TakeSteps();
+  headless::PressKey(VK_RETURN);
+  const std::string legend = AnsiToUtf8(duelpad::KeyLegendText());
+  EXPECT_EQ(TakeSteps(), (std::vector<std::string>{
+                             "Pen.Color := clBtnFace",
+                             "Brush.Color := clBtnFace",
+                             "Rectangle(0, 0, 1500, 500) pen clBtnFace brush clBtnFace",
+                             "Font.Size := 36",
+                             "Font.Color := clGreen",
+                             "TextOut(20, 5, \"0\") font 36 clGreen on clBtnFace",
+                             "TextOut(550, 5, \"0\") font 36 clGreen on clBtnFace",
+                             "Font.Color := clBlack",
+                             "Font.Size := 20",
+                             "TextOut(217, 5, \" Enter - GAME \") font 20 clBlack on clBtnFace",
+                             "TextOut(15, 220, \"" + legend + "\") font 20 clBlack on clBtnFace",
+                             "Pen.Color := clGreen",
+                             "Brush.Color := clGreen",
+                             "Rectangle(250, 50, 350, 150) pen clGreen brush clGreen",
+                         }));
+}
+
+// --- Repaints during and after a game ---
+
+TEST_F(GameFixture, RepaintDuringEachPhaseUsesThePhaseColourForTextCellsAndDrawsTheSquareBlue) {
+  // A judged game first, so that stored labels and a sign exist.
+  PlayGame({'X', VK_NUMPAD3});
+  const std::pair<uint64_t, std::string> phases[] = {{0, "clGreen"}, {2300, "clYellow"}, {2300, "clRed"}};
+  headless::PressKey(VK_RETURN);
+  for (const auto& [wait, brush] : phases) {
+    headless::Advance(wait);
+    TakeSteps();
+    headless::Expose();
+    EXPECT_EQ(TakeSteps(), RepaintSteps(brush, "НОЖНИЦЫ", "  БУМАГА", ">", "1", "0")) << brush;
+    EXPECT_TRUE(AllPixels(Screen(), kSquareInside, kBlue)) << brush;
+    EXPECT_EQ(Screen().At(217, 5), ColorToPixel(brush == "clGreen" ? clGreen : brush == "clYellow" ? clYellow : clRed));
+  }
+  // The next step recolours the square.
+  headless::Advance(2300);
+  EXPECT_TRUE(AllPixels(Screen(), kSquareInside, kBlue));
+  EXPECT_EQ(duelpad::Game.LeftScore, 1) << "a choice-less game after the judged one changes nothing";
+}
+
+TEST_F(GameFixture, RepaintAfterARevealShowsTheWordsInBlackAt20AndNoMarks) {
+  PlayGame({'C', VK_END});  // paper beats rock
+  PlayGame({'Z'});          // right did not choose
+  TakeSteps();
+  headless::Expose();
+  EXPECT_EQ(TakeSteps(), RepaintSteps("clBtnFace", "  БУМАГА", "  КАМЕНЬ", ">", "1", "0"));
+  EXPECT_EQ(NavyIn({0, 60, 617, 266}), 0) << "no navy mark or word after a repaint";
+  EXPECT_TRUE(ShowsText(40, 100, 20, clBlack, clBtnFace, rules::KeyboardLabels().Paper));
+  EXPECT_TRUE(ShowsText(380, 100, 20, clBlack, clBtnFace, rules::KeyboardLabels().Rock));
+  EXPECT_TRUE(ShowsText(270, 160, 54, clBlack, clBtnFace, ">"));
+}
+
+TEST_F(GameFixture, RefusedTimerShowsItsErrorAndThePlayersCanOpenAgain) {
+  headless::RefuseTimers(true);
+  headless::PressKey('Z');
+  headless::PressKey(VK_RETURN);
+  ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+  EXPECT_EQ(headless::ErrorBoxes()[0].title, "duelpad");
+  EXPECT_EQ(headless::ErrorBoxes()[0].text, "Not enough timers available.");
+  EXPECT_FALSE(duelpad::Form1->Timer1->Enabled);
+  EXPECT_EQ(duelpad::LeftKey, 'Z') << "the opening ended before clearing the keys";
+  headless::RefuseTimers(false);
+  headless::PressKey(VK_RETURN);
+  EXPECT_TRUE(duelpad::Form1->Timer1->Enabled);
+  EXPECT_EQ(duelpad::LeftKey, 0);
+}
+
+TEST_F(GameFixture, HeldEnterOpensTheNextGameAsSoonAsTheRevealIsDone) {
+  headless::PressKey(VK_RETURN);
+  // Auto-repeat: a key-down every 40 ms while Enter is held.
+  for (int i = 0; i < 200; ++i) {
+    headless::Advance(40);
+    headless::PressKey(VK_RETURN);
+  }
+  // 8000 ms: the first game was revealed at 6900 and the next repeat opened the second.
+  EXPECT_TRUE(duelpad::Form1->Timer1->Enabled);
+  EXPECT_EQ(duelpad::SignalPhase, 0);
+}
+
+}  // namespace
+}  // namespace duelpad_test
