@@ -1,0 +1,25 @@
+// The mouse edition's window definition, kept as data like a form resource.
+#include "assets/program_icon.h"
+#include "duelpick/form1.h"
+
+namespace duelpick {
+
+const TFormDefinition<TForm1> Form1Definition = {
+    .Caption = "КАМЕНЬ НОЖНИЦЫ БУМАГА",
+    .Left = 320,
+    .Top = 288,
+    .ClientWidth = 601,
+    .ClientHeight = 437,
+    .Position = poDesigned,
+    .Color = clBtnFace,
+    .Font = {.Name = "Tahoma", .Height = -11, .Color = clWindowText},
+    .KeyPreview = true,
+    .Icon = &assets::ProgramIcon,
+    .OnCreate = &TForm1::FormCreate,
+    .OnKeyDown = &TForm1::FormKeyDown,
+    .OnMouseDown = &TForm1::FormMouseDown,
+    .OnPaint = &TForm1::FormPaint,
+    .Timer1 = {.Field = &TForm1::Timer1, .Interval = 2300, .Enabled = true, .OnTimer = &TForm1::Timer1Timer},
+};
+
+}  // namespace duelpick
