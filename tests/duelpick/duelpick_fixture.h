@@ -1,0 +1,143 @@
+// Running the mouse edition on the headless backend, in a folder of its own that holds the "key.bmp"
+// a test wants.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "duelpick/board_layout.h"
+#include "duelpick/form1.h"
+#include "forms/headless/headless.h"
+#include "tests/support/pixels.h"
+
+namespace duelpick_test {
+
+using namespace forms;
+namespace fs = std::filesystem;
+
+inline const fs::path kRealPicture = fs::path(DUEL_SOURCE_DIR) / "assets" / "key.bmp";
+
+inline std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A temporary folder made the current directory for the test's lifetime.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() : previous_(fs::current_path()) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = fs::temp_directory_path() /
+            ("duelpick-test-" + std::string(info ? info->name() : "x") + "-" + std::to_string(counter_++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+    fs::current_path(path_);
+  }
+  ~TemporaryFolder() {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path previous_;
+  fs::path path_;
+};
+
+struct DuelpickFixture : ::testing::Test {
+  DuelpickFixture() : session("duelpick") { duelpick::ResetProgramState(); }
+
+  void WritePicture(const std::vector<uint8_t>& bytes) {
+    std::ofstream out(folder.Path() / "key.bmp", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  // Starts the program: built, created (reading key.bmp), shown and first painted. The recording starts
+  // before the first paint.
+  duelpick::TForm1* Start() {
+    Application->Initialize();
+    Application->CreateForm(duelpick::Form1);
+    duelpick::Form1->Canvas->AttachRecording(&recording);
+    Application->MainForm->ShowWindow();
+    headless::Pump();
+    return duelpick::Form1;
+  }
+
+  duelpick::TForm1* StartWithRealPicture() {
+    WritePicture(ReadBytes(kRealPicture));
+    return Start();
+  }
+
+  std::vector<std::string> TakeSteps() {
+    std::vector<std::string> lines = recording.Lines();
+    recording.Clear();
+    return lines;
+  }
+
+  const Frame& Screen() const { return headless::Screen(); }
+
+  static Rect TextBox(int x, int y, int size, const AnsiString& text) {
+    TCanvas measure;
+    measure.Font->Size = size;
+    return {x, y, x + measure.TextWidth(text), y + measure.TextHeight(text)};
+  }
+
+  // True when the screen shows exactly `text`'s cell as the canvas draws it at (x, y).
+  static bool ShowsText(int x, int y, int size, TColor colour, TColor brush, const AnsiString& text) {
+    const Rect box = TextBox(x, y, size, text);
+    Frame expected(box.Right, box.Bottom, 0);
+    TCanvas canvas;
+    canvas.SetTarget(&expected);
+    canvas.SetClip(Region(expected.Bounds()));
+    canvas.Font->Size = size;
+    canvas.Font->Color = colour;
+    canvas.Brush->Color = brush;
+    canvas.TextOut(x, y, text);
+    for (int py = box.Top; py < box.Bottom; ++py) {
+      for (int px = box.Left; px < box.Right; ++px) {
+        if (headless::Screen().At(px, py) != expected.At(px, py)) return false;
+      }
+    }
+    return true;
+  }
+
+  TemporaryFolder folder;
+  headless::Session session;
+  CanvasRecording recording;
+};
+
+// The steps of one board drawing: the picture, the bar on `bar_brush`, the "*" marks in `star_colour`,
+// the labels and the scores.
+inline std::vector<std::string> BoardSteps(const std::string& picture, const std::string& bar_brush,
+                                           const std::string& star_colour, const std::string& left_label,
+                                           const std::string& right_label, const std::string& left_score,
+                                           const std::string& right_score) {
+  return {
+      "Draw(0, 0, " + picture + ")",
+      "Rectangle(172, 370, 457, 410) pen clBlack brush " + bar_brush,
+      "Rectangle(217, 370, 412, 410) pen clBlack brush " + bar_brush,
+      "Font.Size := 20",
+      "TextOut(187, 375, \"*\") font 20 " + star_colour + " on " + bar_brush,
+      "TextOut(425, 375, \"*\") font 20 " + star_colour + " on " + bar_brush,
+      "Font.Color := clBlack",
+      "Font.Size := 20",
+      "TextOut(220, 375, \"       GAME     \") font 20 clBlack on " + bar_brush,
+      "Brush.Color := clRed",
+      "TextOut(80, 30, \"" + left_label + "\") font 20 clBlack on clRed",
+      "TextOut(390, 30, \"" + right_label + "\") font 20 clBlack on clRed",
+      "Font.Size := 36",
+      "Font.Color := clGreen",
+      "TextOut(20, 5, \"" + left_score + "\") font 36 clGreen on clRed",
+      "TextOut(" + std::to_string(550 - 15 * (std::stoi(right_score) / 10)) + ", 5, \"" + right_score +
+          "\") font 36 clGreen on clRed",
+  };
+}
+
+}  // namespace duelpick_test
