@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian/Ubuntu packages needed to build, run and test both games.
+# Only missing packages are installed; runs apt-get through sudo when not root.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkg-config
+  # the layer: a window through SDL2, text through FreeType and fontconfig, Tahoma from Wine's fonts
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-wine
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev clang
+  # end-to-end tests: a virtual display, a window manager, X input and screenshots
+  xvfb openbox xdotool x11-utils x11-xkb-utils libx11-dev libxtst-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
