@@ -10,6 +10,7 @@
 #include "duelpad/screen_texts.h"
 #include "forms/headless/headless.h"
 #include "tests/support/pixels.h"
+#include "tests/support/screen_text.h"
 
 namespace duelpad_test {
 
@@ -48,31 +49,11 @@ struct DuelpadFixture : ::testing::Test {
 
   const Frame& Screen() const { return headless::Screen(); }
 
-  // The text cell a text has at a position and size.
   static Rect TextBox(int x, int y, int size, const AnsiString& text) {
-    TCanvas measure;
-    measure.Font->Size = size;
-    return {x, y, x + measure.TextWidth(text), y + measure.TextHeight(text)};
+    return testing_support::TextBox(x, y, size, text);
   }
-
-  // True when the screen shows exactly `text`'s cell as the canvas draws it at (x, y) in that size and
-  // colour on `brush`.
   static bool ShowsText(int x, int y, int size, TColor colour, TColor brush, const AnsiString& text) {
-    const Rect box = TextBox(x, y, size, text);
-    Frame expected(box.Right, box.Bottom, 0);
-    TCanvas canvas;
-    canvas.SetTarget(&expected);
-    canvas.SetClip(Region(expected.Bounds()));
-    canvas.Font->Size = size;
-    canvas.Font->Color = colour;
-    canvas.Brush->Color = brush;
-    canvas.TextOut(x, y, text);
-    for (int py = box.Top; py < box.Bottom; ++py) {
-      for (int px = box.Left; px < box.Right; ++px) {
-        if (headless::Screen().At(px, py) != expected.At(px, py)) return false;
-      }
-    }
-    return true;
+    return testing_support::ShowsText(headless::Screen(), x, y, size, colour, brush, text);
   }
 
   headless::Session session;

@@ -54,7 +54,6 @@ TEST_F(GameFixture, EveryStateAndPress) {
     duelpick::ResetProgramState();
     StartWithRealPicture();
     for (const auto& p : c.before) Press(p);
-    const std::string sign_before = duelpick::Game.ResultSign;
     TakeSteps();
     Press(c.press);
     EXPECT_EQ(duelpick::PickCount, c.pick_count) << c.name;
@@ -63,7 +62,6 @@ TEST_F(GameFixture, EveryStateAndPress) {
     EXPECT_EQ(duelpick::Game.RightChoice, c.right_choice) << c.name;
     EXPECT_EQ(!TakeSteps().empty(), c.draws) << c.name;
     EXPECT_EQ(duelpick::Game.ResultSign, c.sign) << c.name;
-    (void)sign_before;
   }
 }
 

@@ -1,0 +1,18 @@
+// Checking texts on a screen against the canvas's own drawing of them.
+#pragma once
+
+#include "forms/core/ansi_string.h"
+#include "forms/core/colors.h"
+#include "forms/core/frame.h"
+
+namespace testing_support {
+
+// The text cell a text has at (x, y) in a font size.
+forms::Rect TextBox(int x, int y, int size, const forms::AnsiString& text);
+
+// True when `screen` shows exactly `text`'s cell as the canvas draws it at (x, y) in that size and
+// colour on a `brush` background.
+bool ShowsText(const forms::Frame& screen, int x, int y, int size, forms::TColor colour, forms::TColor brush,
+               const forms::AnsiString& text);
+
+}  // namespace testing_support
