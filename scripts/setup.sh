@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang
   # end-to-end tests: a virtual display, a window manager, X input and screenshots
   xvfb openbox xdotool x11-utils x11-xkb-utils libx11-dev libxtst-dev
+  # package checks
+  desktop-file-utils lintian
 )
 
 missing=()
