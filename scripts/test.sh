@@ -23,3 +23,6 @@ cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/fuzz -j"$jobs" --target bmp_fuzz
 ctest --test-dir build/fuzz -R bmp_fuzz_smoke --output-on-failure
+
+echo "== the Debian package: build, lintian, install, start from its desktop entry, remove"
+scripts/test-package.sh
