@@ -26,3 +26,6 @@ ctest --test-dir build/fuzz -R bmp_fuzz_smoke --output-on-failure
 
 echo "== the Debian package: build, lintian, install, start from its desktop entry, remove"
 scripts/test-package.sh
+
+echo "== Windows: cross-built 32- and 64-bit programs, their tests under Wine, end to end, and the zips"
+scripts/test-windows.sh

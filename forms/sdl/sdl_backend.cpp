@@ -1,10 +1,12 @@
 // The SDL2 backend: one real window, its events, the clock and the error box.
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "forms/core/platform.h"
 #include "forms/sdl/sdl_keys.h"
@@ -18,14 +20,23 @@ class SdlBackend : public platform::Backend {
   std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec& spec) override {
     StartVideo();
     auto window = std::make_unique<SdlWindow>(spec);
+    if (!window->Created()) {
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramFileName().c_str(), SDL_GetError());
+      std::exit(1);
+    }
     window_ = window.get();
     return window;
   }
 
-  uint64_t NowMs() override { return SDL_GetTicks64(); }
+  // Whole milliseconds of a monotonic clock, counted from the backend's start. The backend keeps the clock
+  // itself, rather than asking SDL, so that it knows the exact moment each millisecond begins.
+  uint64_t NowMs() override {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
+  }
 
   bool NextEvent(platform::Event& event, int64_t timeout_ms) override {
-    const uint64_t deadline = timeout_ms > 0 ? NowMs() + static_cast<uint64_t>(timeout_ms) : 0;
+    // With a timeout: the moment the clock reaches NowMs() + timeout_ms.
+    const Clock::time_point deadline = start_ + std::chrono::milliseconds(timeout_ms > 0 ? NowMs() + timeout_ms : 0);
     while (true) {
       SDL_Event e;
       int got = 0;
@@ -34,16 +45,19 @@ class SdlBackend : public platform::Backend {
       } else if (timeout_ms < 0) {
         got = SDL_WaitEvent(&e);
       } else {
-        const uint64_t now = NowMs();
-        // Waiting the floor of the remaining time and checking again keeps the wake-up close to the
-        // deadline; the schedule itself is absolute, so lateness never accumulates.
-        got = now >= deadline ? SDL_PollEvent(&e)
-                              : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(deadline - now, INT_MAX)));
+        // SDL waits in whole milliseconds and wakes one or two late; it is asked for the time left less
+        // two milliseconds, and the rest is slept to the deadline itself. The schedule is absolute, so
+        // lateness never accumulates.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left > 2) {
+          got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(left - 2, INT_MAX)));
+          if (!got) continue;
+        } else {
+          std::this_thread::sleep_until(deadline);
+          got = SDL_PollEvent(&e);
+        }
       }
-      if (!got) {
-        if (timeout_ms > 0 && NowMs() < deadline) continue;
-        return false;
-      }
+      if (!got) return false;
       if (Translate(e, event)) return true;
     }
   }
@@ -76,8 +90,13 @@ class SdlBackend : public platform::Backend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The press that activates the window is a press like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Only drivers that show a window on a screen. Without a display SDL 2.26 would otherwise fall back
+    // to its "offscreen" driver: the program would run unseen for ever, polling every millisecond. The
+    // environment variable SDL_VIDEODRIVER still overrides this list, as SDL documents.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramFileName().c_str(), SDL_GetError());
+      std::fprintf(stderr, "%s: cannot open a window, no display to show it on (%s)\n", ProgramFileName().c_str(),
+                   SDL_GetError());
       std::exit(1);
     }
     SDL_StopTextInput();
@@ -157,6 +176,8 @@ class SdlBackend : public platform::Backend {
     }
   }
 
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start_ = Clock::now();
   SdlWindow* window_ = nullptr;
   bool expose_from_resize_ = false;
 };

@@ -1,17 +1,11 @@
 #include "forms/sdl/sdl_window.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace forms::sdl {
 
 SdlWindow::SdlWindow(const platform::WindowSpec& spec) : left_(spec.left), top_(spec.top) {
   window_ = SDL_CreateWindow(spec.caption_utf8.c_str(), spec.left, spec.top, spec.client_width,
                              spec.client_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (window_ == nullptr) {
-    std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
-    std::exit(1);
-  }
+  if (window_ == nullptr) return;  // the backend reports it
   id_ = SDL_GetWindowID(window_);
   if (spec.icon_size > 0) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(

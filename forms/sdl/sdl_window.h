@@ -15,6 +15,8 @@ class SdlWindow : public platform::Window {
   void Show() override;
   void Present(const Frame& frame, const Rect& area) override;
 
+  // False when SDL could not create the window.
+  bool Created() const { return window_ != nullptr; }
   Uint32 Id() const { return id_; }
   // After a size change the window surface is replaced; the next Present shows the whole frame.
   void SurfaceLost() { surface_lost_ = true; }

@@ -60,7 +60,8 @@ struct FailedLoad {
   const char* name;
   std::optional<std::vector<uint8_t>> bytes;  // nothing: no file at all
   bool directory;
-  std::string message;  // "%s" stands for the full path
+  std::string message;  // "%s" stands for the full path, "%r" for the system's reason
+  const char* posix_reason = "";  // the reason on POSIX systems
 };
 
 std::vector<uint8_t> Bytes(std::string text) { return {text.begin(), text.end()}; }
@@ -69,8 +70,9 @@ TEST_F(DuelpickFixture, FailedLoadIsReportedBeforeTheWindowAndTheProgramRunsOnWi
   std::vector<uint8_t> truncated = ReadBytes(kRealPicture);
   truncated.resize(truncated.size() / 2);
   const FailedLoad cases[] = {
-      {"missing", std::nullopt, false, "Cannot open file \"%s\". No such file or directory."},
-      {"a directory", std::nullopt, true, "Cannot open file \"%s\". Is a directory."},
+      // %r stands for the system's own description of the failure.
+      {"missing", std::nullopt, false, "Cannot open file \"%s\". %r.", "No such file or directory"},
+      {"a directory", std::nullopt, true, "Cannot open file \"%s\". %r.", "Is a directory"},
       {"1 byte", Bytes("B"), false, "Stream read error."},
       {"13 bytes", Bytes("BM34567890123"), false, "Stream read error."},
       {"not a bitmap", Bytes("GIF89a this is no bitmap at all"), false, "Bitmap image is not valid."},
@@ -91,7 +93,15 @@ TEST_F(DuelpickFixture, FailedLoadIsReportedBeforeTheWindowAndTheProgramRunsOnWi
     EXPECT_FALSE(headless::WindowShown()) << c.name << ": the box comes before the window";
     std::string expected = c.message;
     if (const size_t at = expected.find("%s"); at != std::string::npos) {
-      expected.replace(at, 2, (here.Path() / "key.bmp").string());
+      expected.replace(at, 2, platform::ReadWholeFile("key.bmp").full_path);
+    }
+    if (const size_t at = expected.find("%r"); at != std::string::npos) {
+      const std::string reason = platform::ReadWholeFile("key.bmp").error;
+      EXPECT_FALSE(reason.empty()) << c.name;
+#ifndef _WIN32
+      EXPECT_EQ(reason, c.posix_reason) << c.name;
+#endif
+      expected.replace(at, 2, reason);
     }
     EXPECT_EQ(headless::ErrorBoxes()[0].text, expected) << c.name;
     EXPECT_EQ(headless::ErrorBoxes()[0].title, "duelpick") << c.name;

@@ -21,7 +21,7 @@ std::string ExitStatus::Describe() const {
   return "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
 }
 
-LaunchedProgram::LaunchedProgram(const std::string& path) {
+LaunchedProgram::LaunchedProgram(const std::string& path, const std::string& working_directory) {
   const char* tmp = std::getenv("TMPDIR");
   std::string log_template =
       std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/duel-e2e-log.XXXXXX";
@@ -47,6 +47,11 @@ LaunchedProgram::LaunchedProgram(const std::string& path) {
     close(log_fd);
     const int null_fd = open("/dev/null", O_RDONLY);
     if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
+    if (!working_directory.empty() && chdir(working_directory.c_str()) != 0) {
+      static const char kNoDirectory[] = "e2e: cannot enter the working directory\n";
+      [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kNoDirectory, sizeof kNoDirectory - 1);
+      _exit(127);
+    }
     char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
     execv(path.c_str(), argv);
     static const char kMessage[] = "e2e: cannot start the program\n";

@@ -21,10 +21,10 @@ struct ExitStatus {
 
 class LaunchedProgram {
  public:
-  // Starts `path` with no arguments in the current environment; its standard output and error go to a
-  // log file of its own. The child is killed if the test process dies, so no program outlives a crashed
-  // test run.
-  explicit LaunchedProgram(const std::string& path);
+  // Starts `path` with no arguments in the current environment, in `working_directory` if one is given
+  // (otherwise in the test's own); its standard output and error go to a log file of its own. The child
+  // is killed if the test process dies, so no program outlives a crashed test run.
+  explicit LaunchedProgram(const std::string& path, const std::string& working_directory = {});
   ~LaunchedProgram();
   LaunchedProgram(const LaunchedProgram&) = delete;
   LaunchedProgram& operator=(const LaunchedProgram&) = delete;

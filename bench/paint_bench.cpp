@@ -1,0 +1,151 @@
+// In-process timings on the headless backend: a full repaint of each program's window, the longest text,
+// decoding the board picture and starting the text engine, each beside the copy of one frame of the
+// mouse board's size (601 × 437 pixels), the memory's own limit for touching that many pixels.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "duelpad/form1.h"
+#include "duelpad/screen_texts.h"
+#include "duelpick/form1.h"
+#include "forms/core/bmp_decode.h"
+#include "forms/headless/headless.h"
+#include "forms/text/font_locator.h"
+#include "forms/text/freetype_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace forms;
+
+constexpr int kBoardWidth = 601;
+constexpr int kBoardHeight = 437;
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A folder holding a copy of the board picture, made the current directory while it lives.
+class PictureFolder {
+ public:
+  PictureFolder() : previous_(fs::current_path()), path_(fs::temp_directory_path() / "duel-paint-bench") {
+    fs::create_directories(path_);
+    fs::copy_file(DUEL_KEY_BMP, path_ / "key.bmp", fs::copy_options::overwrite_existing);
+    fs::current_path(path_);
+  }
+  ~PictureFolder() {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+
+ private:
+  fs::path previous_;
+  fs::path path_;
+};
+
+void BM_CopyFrame(benchmark::State& state) {
+  std::vector<uint32_t> from(static_cast<size_t>(kBoardWidth) * kBoardHeight, 0xF0F0F0);
+  std::vector<uint32_t> to(from.size());
+  for (auto _ : state) {
+    std::copy(from.begin(), from.end(), to.begin());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(from.size() * 4));
+}
+BENCHMARK(BM_CopyFrame);
+
+// An expose of the whole client area: erase, the program's OnPaint, and the copy to the (headless) screen.
+void BM_DuelpadRepaint(benchmark::State& state) {
+  headless::Session session("duelpad");
+  duelpad::ResetProgramState();
+  session.Start(duelpad::Form1);
+  for (auto _ : state) {
+    headless::Expose();
+    benchmark::DoNotOptimize(headless::Screen().Row(0));
+  }
+}
+BENCHMARK(BM_DuelpadRepaint);
+
+void BM_DuelpickRepaint(benchmark::State& state) {
+  PictureFolder folder;
+  headless::Session session("duelpick");
+  duelpick::ResetProgramState();
+  session.Start(duelpick::Form1);
+  if (!headless::ErrorBoxes().empty()) {
+    state.SkipWithError("key.bmp did not load");
+    return;
+  }
+  for (auto _ : state) {
+    headless::Expose();
+    benchmark::DoNotOptimize(headless::Screen().Row(0));
+  }
+}
+BENCHMARK(BM_DuelpickRepaint);
+
+// The key legend at 20 pt, the longest text either program draws, with its glyphs already cached.
+void BM_KeyLegend20pt(benchmark::State& state) {
+  Frame frame(617, 266, 0xF0F0F0);
+  TCanvas canvas;
+  canvas.SetTarget(&frame);
+  canvas.SetClip(Region(frame.Bounds()));
+  canvas.Font->Size = 20;
+  const AnsiString& legend = duelpad::KeyLegendText();
+  for (auto _ : state) {
+    canvas.TextOut(15, 220, legend);
+    benchmark::DoNotOptimize(frame.Row(220));
+  }
+}
+BENCHMARK(BM_KeyLegend20pt);
+
+void BM_DecodeKeyBmp(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = ReadBytes(DUEL_KEY_BMP);
+  for (auto _ : state) {
+    BmpResult result = DecodeBmp(bytes);
+    benchmark::DoNotOptimize(result.image.pixels.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_DecodeKeyBmp);
+
+// What a program pays for text before its first paint: the fontconfig lookup, opening the face, and
+// rendering the glyphs of the first screen (the title and legend at 20 pt, the scores at 36 pt).
+void BM_TextEngineStart(benchmark::State& state) {
+  const AnsiString& legend = duelpad::KeyLegendText();
+  for (auto _ : state) {
+    std::unique_ptr<text::FontCatalog> catalog = text::OpenFontconfigCatalog();
+    text::FreeTypeEngine engine(text::TahomaCandidates(*catalog));
+    catalog.reset();
+    for (const char c : legend) benchmark::DoNotOptimize(&engine.Glyph(27, Cp1251ToUnicode(static_cast<unsigned char>(c))));
+    for (const char c : std::string(" Enter-GAM0123456789")) {
+      benchmark::DoNotOptimize(&engine.Glyph(27, static_cast<char32_t>(c)));
+      benchmark::DoNotOptimize(&engine.Glyph(48, static_cast<char32_t>(c)));
+    }
+  }
+}
+BENCHMARK(BM_TextEngineStart)->Unit(benchmark::kMillisecond);
+
+// The same without fontconfig: only opening the face by path and rendering.
+void BM_TextEngineStartFaceOnly(benchmark::State& state) {
+  const AnsiString& legend = duelpad::KeyLegendText();
+  for (auto _ : state) {
+    text::FreeTypeEngine engine({{text::kWineTahomaPath, 0, "bench"}});
+    for (const char c : legend) benchmark::DoNotOptimize(&engine.Glyph(27, Cp1251ToUnicode(static_cast<unsigned char>(c))));
+    for (const char c : std::string(" Enter-GAM0123456789")) {
+      benchmark::DoNotOptimize(&engine.Glyph(27, static_cast<char32_t>(c)));
+      benchmark::DoNotOptimize(&engine.Glyph(48, static_cast<char32_t>(c)));
+    }
+  }
+}
+BENCHMARK(BM_TextEngineStartFaceOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

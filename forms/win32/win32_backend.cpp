@@ -1,0 +1,126 @@
+#include "forms/win32/win32_backend.h"
+
+#include <cstdlib>
+
+#include "forms/win32/wide_text.h"
+
+namespace forms::win32 {
+
+Win32Backend::Win32Backend() {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  counter_frequency_ = static_cast<uint64_t>(frequency.QuadPart);
+}
+
+std::unique_ptr<platform::Window> Win32Backend::CreateWindow(const platform::WindowSpec& spec) {
+  auto window = std::make_unique<Win32Window>(spec, &events_);
+  window_ = window->Handle();
+  return window;
+}
+
+HWND Win32Backend::MainWindow() const { return window_ != nullptr && IsWindow(window_) ? window_ : nullptr; }
+
+uint64_t Win32Backend::NowMs() {
+  // The performance counter: monotonic and finer than the 10-16 ms steps of GetTickCount64. Split so
+  // that the product cannot overflow.
+  LARGE_INTEGER counter{};
+  QueryPerformanceCounter(&counter);
+  const uint64_t ticks = static_cast<uint64_t>(counter.QuadPart);
+  const uint64_t f = counter_frequency_ != 0 ? counter_frequency_ : 1000;
+  return ticks / f * 1000 + ticks % f * 1000 / f;
+}
+
+void Win32Backend::DispatchWaitingMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      platform::Event event;
+      event.kind = platform::Event::Kind::Close;
+      events_.push_back(event);
+      continue;
+    }
+    // Translation makes the character messages the system keys need (Alt+Space opens the system menu).
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+bool Win32Backend::NextEvent(platform::Event& event, int64_t timeout_ms) {
+  const uint64_t deadline = timeout_ms > 0 ? NowMs() + static_cast<uint64_t>(timeout_ms) : 0;
+  while (true) {
+    if (events_.empty()) DispatchWaitingMessages();
+    if (!events_.empty()) {
+      event = events_.front();
+      events_.pop_front();
+      return true;
+    }
+    if (timeout_ms == 0) return false;
+    DWORD wait = INFINITE;
+    if (timeout_ms > 0) {
+      const uint64_t now = NowMs();
+      if (now >= deadline) return false;
+      // The wait may end a little early or late by the system's timer steps; the schedule is the
+      // layer's absolute deadlines, so an early end just waits again and lateness never accumulates.
+      wait = static_cast<DWORD>(deadline - now < 0x7FFFFFFF ? deadline - now : 0x7FFFFFFF);
+    }
+    MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+}
+
+bool Win32Backend::AcquireTimer() {
+  // A thread timer is asked for as the platform's own timers would be, so that a system out of timers
+  // refuses the switch-on. It is never left to fire (its period is the longest the system has): the
+  // layer keeps the schedule itself from the clock and wakes through NextEvent's wait, which tells
+  // each tick's time exactly where WM_TIMER would arrive late, merged and without saying for which
+  // of the layer's timers.
+  const UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MAXIMUM, nullptr);
+  if (id == 0) return false;
+  timers_.push_back(id);
+  return true;
+}
+
+void Win32Backend::ReleaseTimer() {
+  if (timers_.empty()) return;
+  KillTimer(nullptr, timers_.back());
+  timers_.pop_back();
+}
+
+void Win32Backend::ShowErrorBox(const std::string& title_utf8, const std::string& text_utf8) {
+  // Owned by the window when it is on screen, so that it stays above it and the window takes no input
+  // until the box is dismissed; before the window is shown the box stands alone.
+  HWND owner = MainWindow();
+  if (owner != nullptr && !IsWindowVisible(owner)) owner = nullptr;
+  const std::wstring text = Widen(text_utf8);
+  const std::wstring title = Widen(title_utf8);
+  MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONSTOP | (owner == nullptr ? MB_TASKMODAL : 0));
+}
+
+void Win32Backend::Halt(int exit_code) {
+  // As on the other platforms: static objects are released, then the process ends with the code.
+  std::exit(exit_code);
+}
+
+std::string Win32Backend::ProgramFileName() {
+  std::wstring path(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return "program";
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    if (path.size() >= 32768) return "program";  // longer than any Windows path
+    path.resize(path.size() * 2);                 // cut short: try a larger buffer
+  }
+  const size_t slash = path.find_last_of(L"\\/");
+  return Narrow(slash == std::wstring::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace forms::win32
+
+namespace forms::platform {
+Backend& Current() {
+  static Backend* backend = new win32::Win32Backend;
+  return *backend;
+}
+}  // namespace forms::platform

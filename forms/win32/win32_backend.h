@@ -1,0 +1,42 @@
+// The Win32 backend: one real window, its messages turned into the layer's events, the clock, the
+// timers and the error box.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "forms/core/platform.h"
+#include "forms/win32/win32_window.h"
+
+namespace forms::win32 {
+
+class Win32Backend : public platform::Backend {
+ public:
+  Win32Backend();
+
+  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec& spec) override;
+  uint64_t NowMs() override;
+  bool NextEvent(platform::Event& event, int64_t timeout_ms) override;
+  bool AcquireTimer() override;
+  void ReleaseTimer() override;
+  void ShowErrorBox(const std::string& title_utf8, const std::string& text_utf8) override;
+  [[noreturn]] void Halt(int exit_code) override;
+  std::string ProgramFileName() override;
+
+  // The window last created and still open, or null.
+  HWND MainWindow() const;
+  // Platform timers held for the layer's running timers.
+  size_t TimersHeld() const { return timers_.size(); }
+
+ private:
+  // Dispatches every message waiting in the thread's queue; the window procedure appends the events.
+  void DispatchWaitingMessages();
+
+  std::deque<platform::Event> events_;
+  std::vector<UINT_PTR> timers_;
+  HWND window_ = nullptr;
+  uint64_t counter_frequency_ = 0;
+};
+
+}  // namespace forms::win32

@@ -1,0 +1,234 @@
+#include "forms/win32/win32_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "forms/core/colors.h"
+#include "forms/win32/win32_input.h"
+#include "forms/win32/wide_text.h"
+
+namespace forms::win32 {
+namespace {
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+COLORREF ToColorRef(Pixel pixel) { return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF); }
+
+void RegisterWindowClass(WNDPROC procedure) {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.style = CS_DBLCLKS;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = Instance();
+  window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  window_class.hbrBackground = CreateSolidBrush(ToColorRef(ColorToPixel(clBtnFace)));
+  window_class.lpszClassName = kWindowClassName;
+  if (RegisterClassExW(&window_class) == 0) {
+    std::fprintf(stderr, "cannot register the window class (error %lu)\n", GetLastError());
+    std::exit(1);
+  }
+  registered = true;
+}
+
+// An icon of `size` × `size` pixels from the program's resources, or nothing when it has none.
+HICON ResourceIcon(int size) {
+  return static_cast<HICON>(LoadImageW(Instance(), kIconResourceName, IMAGE_ICON, size, size, 0));
+}
+
+// An icon made from the window definition's pixels (0xAARRGGBB, rows top down): a 32-bit colour bitmap
+// with alpha, which is the layout of a top-down BI_RGB bitmap, and an empty mask.
+HICON PixelIcon(const platform::WindowSpec& spec) {
+  if (spec.icon_size <= 0 || spec.icon_argb.size() != static_cast<size_t>(spec.icon_size) * spec.icon_size) {
+    return nullptr;
+  }
+  BITMAPV5HEADER header{};
+  header.bV5Size = sizeof header;
+  header.bV5Width = spec.icon_size;
+  header.bV5Height = -spec.icon_size;
+  header.bV5Planes = 1;
+  header.bV5BitCount = 32;
+  header.bV5Compression = BI_BITFIELDS;
+  header.bV5RedMask = 0x00FF0000;
+  header.bV5GreenMask = 0x0000FF00;
+  header.bV5BlueMask = 0x000000FF;
+  header.bV5AlphaMask = 0xFF000000;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+  ReleaseDC(nullptr, screen);
+  if (colour == nullptr) return nullptr;
+  std::memcpy(bits, spec.icon_argb.data(), spec.icon_argb.size() * sizeof(uint32_t));
+  const std::vector<uint8_t> mask_bits(static_cast<size_t>((spec.icon_size + 15) / 16 * 2) * spec.icon_size, 0);
+  HBITMAP mask = CreateBitmap(spec.icon_size, spec.icon_size, 1, 1, mask_bits.data());
+  ICONINFO info{};
+  info.fIcon = TRUE;
+  info.hbmColor = colour;
+  info.hbmMask = mask;
+  HICON icon = mask != nullptr ? CreateIconIndirect(&info) : nullptr;
+  DeleteObject(colour);
+  if (mask != nullptr) DeleteObject(mask);
+  return icon;
+}
+
+}  // namespace
+
+SIZE OuterSizeFor(int client_width, int client_height) {
+  RECT rect{0, 0, client_width, client_height};
+  AdjustWindowRectEx(&rect, kWindowStyle, FALSE, kWindowExStyle);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void CopyFrameToDc(HDC dc, const Frame& frame, const Rect& area) {
+  const Rect shown = Intersect(area, frame.Bounds());
+  if (shown.Empty()) return;
+  const int rows = shown.Bottom - shown.Top;
+  // The bitmap handed over starts at the first row shown and holds exactly the rows shown, so that the
+  // source rectangle begins at its row 0 whichever way the call counts rows.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = frame.Width();
+  info.bmiHeader.biHeight = -rows;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, shown.Left, shown.Top, static_cast<DWORD>(shown.Right - shown.Left), static_cast<DWORD>(rows),
+                    shown.Left, 0, 0, static_cast<UINT>(rows), frame.Row(shown.Top), &info, DIB_RGB_COLORS);
+}
+
+Win32Window::Win32Window(const platform::WindowSpec& spec, std::deque<platform::Event>* events) : events_(events) {
+  RegisterWindowClass(&Win32Window::WindowProc);
+  const SIZE outer = OuterSizeFor(spec.client_width, spec.client_height);
+  const std::wstring caption = Widen(spec.caption_utf8);
+  hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClassName, caption.c_str(), kWindowStyle, spec.left, spec.top,
+                          outer.cx, outer.cy, nullptr, nullptr, Instance(), this);
+  if (hwnd_ == nullptr) {
+    std::fprintf(stderr, "cannot open a window (error %lu)\n", GetLastError());
+    std::exit(1);
+  }
+  SetIcons(spec);
+}
+
+Win32Window::~Win32Window() {
+  if (hwnd_ != nullptr) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+  if (big_icon_ != nullptr) DestroyIcon(big_icon_);
+  if (small_icon_ != nullptr) DestroyIcon(small_icon_);
+}
+
+void Win32Window::SetIcons(const platform::WindowSpec& spec) {
+  // The program's icon resource is what Explorer shows for the file too; the definition's pixels are
+  // the fallback for programs built without it (tests).
+  big_icon_ = ResourceIcon(GetSystemMetrics(SM_CXICON));
+  small_icon_ = ResourceIcon(GetSystemMetrics(SM_CXSMICON));
+  if (big_icon_ == nullptr) big_icon_ = PixelIcon(spec);
+  if (small_icon_ == nullptr) small_icon_ = PixelIcon(spec);
+  if (big_icon_ != nullptr) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
+  if (small_icon_ != nullptr) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+}
+
+void Win32Window::Show() {
+  // The start-up information decides (normal, minimised, maximised), as for any program's main window.
+  ShowWindow(hwnd_, SW_SHOWDEFAULT);
+  // Showing marks the whole client area for repaint; the layer paints and presents all of it on showing
+  // anyway. Without this the first paint would run twice, and its second run would draw with the
+  // canvas settings the first one left.
+  ValidateRect(hwnd_, nullptr);
+}
+
+void Win32Window::Present(const Frame& frame, const Rect& area) {
+  frame_ = &frame;
+  const Rect shown = show_whole_frame_ ? frame.Bounds() : area;
+  show_whole_frame_ = false;
+  if (Intersect(shown, frame.Bounds()).Empty()) return;
+  HDC dc = GetDC(hwnd_);
+  if (dc == nullptr) return;
+  CopyFrameToDc(dc, frame, shown);
+  ReleaseDC(hwnd_, dc);
+}
+
+void Win32Window::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd_, &paint);
+  // The frame as last presented goes up at once (the screen keeps no copy of covered parts), then the
+  // layer repaints the part: it erases it, runs the program's paint handler and presents the result.
+  if (dc != nullptr && frame_ != nullptr) {
+    CopyFrameToDc(dc, *frame_,
+                  {static_cast<int>(paint.rcPaint.left), static_cast<int>(paint.rcPaint.top),
+                   static_cast<int>(paint.rcPaint.right), static_cast<int>(paint.rcPaint.bottom)});
+  }
+  EndPaint(hwnd_, &paint);
+  const Rect area{static_cast<int>(paint.rcPaint.left), static_cast<int>(paint.rcPaint.top),
+                  static_cast<int>(paint.rcPaint.right), static_cast<int>(paint.rcPaint.bottom)};
+  if (area.Empty()) return;
+  platform::Event event;
+  event.kind = platform::Event::Kind::Expose;
+  event.area = area;
+  events_->push_back(event);
+}
+
+LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* window = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    window->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  }
+  auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (window == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return window->OnMessage(message, wparam, lparam);
+}
+
+LRESULT Win32Window::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the layer erases what it repaints
+    case WM_SIZE: {
+      // A minimised window keeps its frame; restoring it brings a repaint request.
+      if (wparam == SIZE_MINIMIZED) return 0;
+      show_whole_frame_ = true;
+      platform::Event event;
+      event.kind = platform::Event::Kind::Resize;
+      event.width = LOWORD(lparam);
+      event.height = HIWORD(lparam);
+      events_->push_back(event);
+      return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      if (const auto event = KeyDownEvent(wparam, HeldModifiers())) events_->push_back(*event);
+      // The system keys still do what they do in every window: Alt+F4 closes it, Alt+Space and F10 open
+      // the system menu.
+      if (message == WM_SYSKEYDOWN) return DefWindowProcW(hwnd_, message, wparam, lparam);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      if (const auto event = MouseDownEvent(message, wparam, lparam, GetKeyState(VK_MENU) < 0)) {
+        events_->push_back(*event);
+      }
+      return 0;
+    case WM_CLOSE: {
+      // The layer ends its loop and destroys the window itself.
+      platform::Event event;
+      event.kind = platform::Event::Kind::Close;
+      events_->push_back(event);
+      return 0;
+    }
+    default:
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
+  }
+}
+
+}  // namespace forms::win32

@@ -1,0 +1,59 @@
+// A real window through the Win32 API, showing the client area's frame with a device-independent
+// bitmap copy.
+#pragma once
+
+#include <deque>
+
+#include "forms/core/platform.h"
+#include "forms/win32/windows_api.h"
+
+namespace forms::win32 {
+
+// The resource name of the programs' icon in their .rc file.
+inline constexpr const wchar_t* kIconResourceName = L"MAINICON";
+
+// The one window class of the layer's windows: double clicks, and the button face as background (shown
+// only before the first frame: the layer erases and paints the client area itself).
+inline constexpr const wchar_t* kWindowClassName = L"forms.TForm";
+
+class Win32Window : public platform::Window {
+ public:
+  // Builds the window hidden. Events its messages give are appended to `events`.
+  Win32Window(const platform::WindowSpec& spec, std::deque<platform::Event>* events);
+  ~Win32Window() override;
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  void Show() override;
+  void Present(const Frame& frame, const Rect& area) override;
+
+  HWND Handle() const { return hwnd_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void Paint();
+  void SetIcons(const platform::WindowSpec& spec);
+
+  HWND hwnd_ = nullptr;
+  std::deque<platform::Event>* events_;
+  // The frame last presented: a repaint request is answered from it at once, before the layer repaints.
+  const Frame* frame_ = nullptr;
+  // After a size change the next Present shows the whole frame.
+  bool show_whole_frame_ = false;
+  HICON big_icon_ = nullptr;
+  HICON small_icon_ = nullptr;
+};
+
+// Copies `area` of `frame` to `dc` at the same place: the frame's pixels (0x00RRGGBB, rows top down) are
+// a top-down 32-bit BI_RGB bitmap as they are.
+void CopyFrameToDc(HDC dc, const Frame& frame, const Rect& area);
+
+// Window size for a client area of `client_width` × `client_height` with the layer's window style.
+SIZE OuterSizeFor(int client_width, int client_height);
+
+// The layer's window style: a sizeable window with caption, system menu, minimise and maximise buttons.
+inline constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
+inline constexpr DWORD kWindowExStyle = 0;
+
+}  // namespace forms::win32

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Measures both programs against a minimal SDL2 program and writes docs/performance.md.
+#
+#   scripts/bench.sh            # about 8 minutes on a 2-core machine
+#   RUNS=30 scripts/bench.sh    # more runs per figure (default 20)
+#
+# Builds Release in build/bench (and build/bench-timerlog with the tick log), starts a private Xvfb without
+# a window manager, and runs, interleaving the programs so that the machine's noise falls on all alike:
+#   - start to first painted frame, and peak memory (bench/xwatch start)
+#   - Return to the frame that shows it (bench/xwatch key)
+#   - CPU time and wake-ups over 10 s idle (bench/xwatch idle) and over a countdown (bench/xwatch countdown)
+#   - the timer's schedule, seen from outside and logged inside (DUEL_TIMER_LOG build)
+#   - in-process repaint, text and decoding timings (bench/paint_bench, Google Benchmark)
+# ctest never runs any of this.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+runs="${RUNS:-20}"
+idle_runs="${IDLE_RUNS:-3}"
+countdown_runs="${COUNTDOWN_RUNS:-6}"
+
+# --- packages -------------------------------------------------------------------------------------
+packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fonts-wine libbenchmark-dev
+          libx11-dev libxdamage-dev libxtst-dev xvfb python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# --- builds ---------------------------------------------------------------------------------------
+jobs="$(nproc)"
+echo "== building (Release)"
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDUEL_TESTS=OFF -DDUEL_BENCH=ON -DDUEL_TIMER_LOG=OFF >/dev/null
+cmake --build build/bench -j"$jobs" --target duelpad duelpick minimal_sdl xwatch paint_bench >/dev/null
+cmake -S . -B build/bench-timerlog -DCMAKE_BUILD_TYPE=Release -DDUEL_TESTS=OFF -DDUEL_BENCH=OFF -DDUEL_TIMER_LOG=ON >/dev/null
+cmake --build build/bench-timerlog -j"$jobs" --target duelpad >/dev/null
+
+b="$root/build/bench"
+xwatch="$b/bench/xwatch"
+minimal="$b/bench/minimal_sdl"
+duelpad="$b/duelpad/duelpad"
+duelpick="$b/duelpick/duelpick"
+timerlog="$root/build/bench-timerlog/duelpad/duelpad"
+pickdir="$b/duelpick"  # the build copies key.bmp beside the program
+out="$b/results"
+rm -rf "$out"
+mkdir -p "$out"
+
+# --- a private X server ---------------------------------------------------------------------------
+displayfd="$out/display"
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -noreset -nolisten tcp 4>"$displayfd" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s "$displayfd" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$displayfd")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+echo "== Xvfb on $DISPLAY; $runs runs per figure"
+{ date -u '+%Y-%m-%d %H:%M UTC'; cut -d' ' -f1-3 /proc/loadavg; } >"$out/started"
+
+record() {  # record NAME xwatch-arguments...
+  local name="$1"
+  shift
+  local line
+  line="$("$xwatch" "$@" || true)"
+  echo "program=$name $line" >>"$out/xwatch.txt"
+}
+
+echo "== start to first frame, peak memory"
+for i in $(seq "$runs"); do
+  # The order turns each round, so that no program always runs first after a pause.
+  case $((i % 3)) in
+    0) order="minimal duelpad duelpick" ;;
+    1) order="duelpad duelpick minimal" ;;
+    2) order="duelpick minimal duelpad" ;;
+  esac
+  for p in $order; do
+    case $p in
+      minimal) record minimal start --settle 300 -- "$minimal" ;;
+      duelpad) record duelpad start --settle 300 --expect 0000ff -- "$duelpad" ;;
+      duelpick) record duelpick start --settle 300 --cwd "$pickdir" -- "$duelpick" ;;
+    esac
+  done
+done
+
+echo "== Return to the frame that shows it"
+for i in $(seq "$runs"); do
+  if [ $((i % 2)) -eq 0 ]; then
+    record minimal key --settle 400 -- "$minimal"
+    record duelpad key --settle 400 -- "$duelpad"
+  else
+    record duelpad key --settle 400 -- "$duelpad"
+    record minimal key --settle 400 -- "$minimal"
+  fi
+done
+
+echo "== 10 s idle"
+for i in $(seq "$idle_runs"); do
+  record minimal idle --settle 1000 --seconds 10 -- "$minimal"
+  record duelpad idle --settle 1000 --seconds 10 -- "$duelpad"
+  record duelpick idle --settle 1000 --seconds 10 --cwd "$pickdir" -- "$duelpick"
+done
+
+echo "== a whole countdown (Return, then 7 s)"
+for i in $(seq "$countdown_runs"); do
+  record duelpad countdown --settle 1000 -- "$duelpad"
+  record duelpad-timerlog countdown --settle 1000 --stderr "$out/ticks-$i.txt" -- "$timerlog"
+  if [ "$i" -le 3 ]; then record minimal countdown --settle 1000 -- "$minimal"; fi
+done
+cat "$out"/ticks-*.txt >"$out/ticks.txt" 2>/dev/null || true
+
+echo "== in-process timings (Google Benchmark)"
+"$b/bench/paint_bench" --benchmark_repetitions=15 --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.05 --benchmark_format=json >"$out/paint_bench.json"
+
+echo "== writing docs/performance.md"
+python3 bench/report.py --results "$out" --runs "$runs" --output docs/performance.md
+echo "done: docs/performance.md"

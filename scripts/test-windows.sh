@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Builds both programs for 32-bit and 64-bit Windows and tests them under Wine:
+#   1. installs what is missing (through sudo when not root);
+#   2. cross-builds each architecture with warnings as errors (build/windows/win32, build/windows/win64),
+#      checks that the programs are GUI programs that need no DLL beyond Windows' own, and packs the zips
+#      (build/windows/packages);
+#   3. in a private virtual display with a window manager and a fresh Wine prefix (build/windows/prefix),
+#      runs the unit tests built for Windows and the end-to-end checks of the programs from the
+#      unpacked zips (tests/wine/e2e_under_wine.sh).
+# Prints a summary and ends non-zero when anything failed.
+#
+# A machine whose kernel cannot run 32-bit Linux programs cannot run Wine's 32-bit loader, so there the
+# 32-bit programs are built and checked but not run; the summary says so, and with DUEL_WINE32=require in
+# the environment counts it as a failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+out="$root/build/windows"
+logs="$out/logs"
+jobs="$(nproc)"
+started=$SECONDS
+mkdir -p "$logs"
+
+# --- Results -------------------------------------------------------------------------------------------
+results=()
+failed=0
+note() {  # status, step, seconds taken
+  results+=("$(printf '%-5s %-58s %4ss' "$1" "$2" "$3")")
+  [ "$1" = FAIL ] && failed=1
+  echo "== $1: $2 (${3} s)"
+}
+# Runs a step, its output in logs/<name>.log; on failure shows the log's end.
+step() {  # name, description, command...
+  local name="$1" what="$2" begin=$SECONDS
+  shift 2
+  echo "-- $what"
+  if "$@" >"$logs/$name.log" 2>&1; then
+    note ok "$what" $((SECONDS - begin))
+    return 0
+  fi
+  tail -n 40 "$logs/$name.log" | sed 's/^/   | /'
+  note FAIL "$what (log: build/windows/logs/$name.log)" $((SECONDS - begin))
+  return 1
+}
+
+# --- 1. Packages ---------------------------------------------------------------------------------------
+packages=(
+  cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest
+  wine wine64 wine32:i386 fonts-wine
+  xvfb openbox xdotool x11-utils imagemagick
+)
+install_missing() {
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
+  $sudo apt-get update -qq
+  # Without --no-install-recommends Wine pulls in about 2 GB more (multimedia and 3-D libraries).
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+step packages "packages" install_missing || exit 1
+
+# The loaders: Debian's `wine` starts the 32-bit loader, which needs a kernel that runs 32-bit programs;
+# the 64-bit loader runs 64-bit programs by itself.
+wine64_loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wine32_runs=0
+if [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then wine32_runs=1; fi
+if [ "$wine32_runs" = 1 ]; then boot_loader=wine; else boot_loader="$wine64_loader"; fi
+
+# --- 2. Builds, program checks, zips -------------------------------------------------------------------
+# The build type of the Linux build (-O2 -g); the zips hold the programs stripped. (At -O3, Release, GCC 12
+# warns wrongly about overlapping copies inside libstdc++'s string concatenation, GCC bug 105329.)
+build() {  # arch, toolchain triple
+  cmake -S "$root" -B "$out/$1" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$2.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEL_WERROR=ON &&
+    cmake --build "$out/$1" -j"$jobs"
+}
+
+# Both programs: PE GUI programs of the right machine that import nothing beyond Windows' own DLLs.
+check_programs() {  # arch, triple
+  local format=pei-i386 exe dlls ok=0
+  [ "$1" = win64 ] && format=pei-x86-64
+  for exe in "$out/$1/duelpad/duelpad.exe" "$out/$1/duelpick/duelpick.exe"; do
+    local headers
+    headers=$("$2-objdump" -f -p "$exe") || return 1
+    grep -q "file format $format" <<<"$headers" || { echo "$exe: not $format"; ok=1; }
+    grep -q "Subsystem.*Windows GUI" <<<"$headers" || { echo "$exe: not a GUI program"; ok=1; }
+    dlls=$(awk '/DLL Name:/ {print toupper($3)}' <<<"$headers" | sort | tr '\n' ' ')
+    echo "$(basename "$exe"): $dlls"
+    for dll in $dlls; do
+      case "$dll" in
+        KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL | ADVAPI32.DLL | SHELL32.DLL) ;;
+        *) echo "$exe imports $dll, which Windows does not bring"; ok=1 ;;
+      esac
+    done
+  done
+  return $ok
+}
+
+# The zip, and what it holds.
+pack() {  # arch
+  rm -f "$out/packages/duelpad-"*"-$1.zip"
+  (cd "$out/$1" && cpack -G ZIP -B "$out/packages") || return 1
+  local zip
+  zip=$(ls "$out/packages/duelpad-"*"-$1.zip") || return 1
+  local listing expected
+  listing=$(cmake -E tar tf "$zip" | sed 's|^[^/]*/||' | grep -v '^$' | sort | tr '\n' ' ')
+  expected="README.txt duelpad.exe duelpick.exe key.bmp "
+  echo "$(basename "$zip"): $listing"
+  [ "$listing" = "$expected" ] || { echo "expected: $expected"; return 1; }
+  rm -rf "$out/unpacked/$1" && mkdir -p "$out/unpacked/$1" &&
+    (cd "$out/unpacked/$1" && cmake -E tar xf "$zip")
+}
+
+declare -A triple=([win32]=i686-w64-mingw32 [win64]=x86_64-w64-mingw32)
+declare -A built=()
+for arch in win32 win64; do
+  if step "build-$arch" "$arch: build (warnings as errors)" build "$arch" "${triple[$arch]}"; then
+    built[$arch]=1
+    step "programs-$arch" "$arch: GUI programs importing only Windows' own DLLs" check_programs "$arch" "${triple[$arch]}"
+    step "package-$arch" "$arch: zip with duelpad.exe, duelpick.exe, key.bmp, README.txt" pack "$arch" ||
+      unset "built[$arch]"
+  fi
+done
+
+# --- 3. Under Wine, on a private display ---------------------------------------------------------------
+xvfb_pid=""
+openbox_pid=""
+export WINEPREFIX="$out/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+finish() {
+  if [ -d "$WINEPREFIX" ]; then
+    wineserver -k >/dev/null 2>&1
+    wineserver -w >/dev/null 2>&1
+  fi
+  [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+}
+trap finish EXIT
+
+start_display() {
+  # Xvfb picks a free display number itself; -noreset keeps its keyboard state (Num Lock off) for the
+  # whole run.
+  local number_file="$out/display-number"
+  rm -f "$number_file"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$number_file" 2>"$logs/xvfb.log" &
+  xvfb_pid=$!
+  local n=0
+  while [ ! -s "$number_file" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+  [ -s "$number_file" ] || return 1
+  export DISPLAY=":$(head -1 "$number_file")"
+  echo "display $DISPLAY"
+  # A window manager, as on a desktop: it focuses new windows and draws the frames.
+  openbox --sm-disable >"$logs/openbox.log" 2>&1 &
+  openbox_pid=$!
+  n=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null; do
+    sleep 0.1
+    n=$((n + 1))
+    [ $n -lt 100 ] || return 1
+  done
+  return 0
+}
+
+make_prefix() {
+  rm -rf "$WINEPREFIX"
+  "$boot_loader" wineboot -i && wineserver -w || return 1
+  # Debian's Wine does not find its own fonts: without Tahoma in the prefix GDI substitutes another face.
+  cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || return 1
+  # The classic button face of Windows (a new Wine prefix has 245,245,245), for the error box.
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Colors]\r\n"ButtonFace"="240 240 240"\r\n' >"$out/colors.reg"
+  local reg_file="Z:${out//\//\\}\\colors.reg"
+  "$boot_loader" regedit /S "$reg_file" && wineserver -w || return 1
+  # Kept running for the tests, with Wine's background services started once, here: each test program
+  # then starts in milliseconds.
+  wineserver -p && "$boot_loader" cmd /c exit >/dev/null 2>&1 </dev/null
+}
+
+unit_tests() {  # arch
+  ctest --test-dir "$out/$1" -j"$jobs" --timeout 600 --output-on-failure
+}
+
+e2e() {  # arch, loader
+  "$root/tests/wine/e2e_under_wine.sh" "$2" "$(ls -d "$out/unpacked/$1"/*/)" "$out/e2e-$1"
+}
+
+if [ ${#built[@]} -gt 0 ]; then
+  if step display "virtual display (Xvfb) with openbox" start_display &&
+    step prefix "fresh Wine prefix with Tahoma" make_prefix; then
+    for arch in win32 win64; do
+      [ -n "${built[$arch]:-}" ] || continue
+      if [ "$arch" = win32 ] && [ "$wine32_runs" = 0 ]; then
+        note "$([ "${DUEL_WINE32:-}" = require ] && echo FAIL || echo SKIP)" \
+          "win32: unit tests and end-to-end (this kernel runs no 32-bit programs, so no 32-bit Wine)" 0
+        continue
+      fi
+      loader=wine
+      [ "$arch" = win64 ] && loader="$wine64_loader"
+      step "unit-$arch" "$arch: unit tests under Wine" unit_tests "$arch" &&
+        grep -E "tests passed|tests failed" "$logs/unit-$arch.log" | sed 's/^/   /'
+      step "e2e-$arch" "$arch: end-to-end, the programs from the zip" e2e "$arch" "$loader"
+      grep -E "^  (ok|FAIL)|\.exe" "$logs/e2e-$arch.log" | grep -v "^  ok" | sed 's/^/   /'
+    done
+  fi
+fi
+
+# --- Summary -------------------------------------------------------------------------------------------
+echo
+echo "Windows builds under Wine: summary ($((SECONDS - started)) s)"
+printf '  %s\n' "${results[@]}"
+ls "$out/packages/"*.zip 2>/dev/null | sed 's|^|  zip: |'
+exit $failed

@@ -1,0 +1,253 @@
+// The real window of the Win32 backend: geometry, caption, icon, the events its messages give, and what
+// Present shows. The window stays hidden except where what it shows is read back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "forms/core/application.h"
+#include "forms/core/colors.h"
+#include "forms/core/frame.h"
+#include "forms/win32/win32_backend.h"
+
+namespace {
+
+using namespace forms;
+using Kind = platform::Event::Kind;
+
+win32::Win32Backend& Backend() { return dynamic_cast<win32::Win32Backend&>(platform::Current()); }
+
+platform::WindowSpec Spec(int width, int height, int left = 320, int top = 288) {
+  platform::WindowSpec spec;
+  spec.caption_utf8 = "Проба";
+  spec.left = left;
+  spec.top = top;
+  spec.client_width = width;
+  spec.client_height = height;
+  spec.icon_size = 32;
+  spec.icon_argb.assign(32 * 32, 0xFF0000FFu);
+  return spec;
+}
+
+// Every event waiting now, without waiting for more.
+std::vector<platform::Event> TakeEvents() {
+  std::vector<platform::Event> events;
+  platform::Event event;
+  while (Backend().NextEvent(event, 0)) events.push_back(event);
+  return events;
+}
+
+std::vector<platform::Event> EventsOf(const std::vector<platform::Event>& events, Kind kind) {
+  std::vector<platform::Event> found;
+  for (const auto& e : events) {
+    if (e.kind == kind) found.push_back(e);
+  }
+  return found;
+}
+
+struct WindowFixture : ::testing::Test {
+  WindowFixture() { TakeEvents(); }
+  ~WindowFixture() override {
+    window.reset();
+    TakeEvents();
+  }
+  HWND Open(const platform::WindowSpec& spec) {
+    window = Backend().CreateWindow(spec);
+    return Backend().MainWindow();
+  }
+  std::unique_ptr<platform::Window> window;
+};
+
+struct Geometry {
+  int width, height, left, top;
+};
+
+TEST_F(WindowFixture, ClientAreaHasTheDefinedSizeAndTheOuterCornerTheDefinedPlace) {
+  const Geometry cases[] = {
+      {617, 266, 320, 288},
+      {601, 437, 320, 288},
+      {300, 100, 0, 0},
+      {800, 600, -5, 40},
+  };
+  for (const Geometry& c : cases) {
+    HWND hwnd = Open(Spec(c.width, c.height, c.left, c.top));
+    ASSERT_NE(hwnd, nullptr);
+    RECT client{}, outer{};
+    GetClientRect(hwnd, &client);
+    GetWindowRect(hwnd, &outer);
+    EXPECT_EQ(client.right - client.left, c.width) << c.width << "x" << c.height;
+    EXPECT_EQ(client.bottom - client.top, c.height) << c.width << "x" << c.height;
+    EXPECT_EQ(outer.left, c.left) << c.width << "x" << c.height;
+    EXPECT_EQ(outer.top, c.top) << c.width << "x" << c.height;
+    EXPECT_FALSE(IsWindowVisible(hwnd)) << "built hidden";
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+    window.reset();
+    EXPECT_FALSE(IsWindow(hwnd)) << "the window closes with its object";
+  }
+}
+
+TEST_F(WindowFixture, CaptionIsTheUtf8TextInUtf16WithItsTrailingSpaces) {
+  const struct {
+    const char* utf8;
+    const wchar_t* shown;
+  } cases[] = {
+      {"КАМЕНЬ-НОЖНИЦЫ-БУМАГА              ", L"КАМЕНЬ-НОЖНИЦЫ-БУМАГА              "},
+      {"КАМЕНЬ НОЖНИЦЫ БУМАГА", L"КАМЕНЬ НОЖНИЦЫ БУМАГА"},
+      {"plain", L"plain"},
+      {"", L""},
+  };
+  for (const auto& c : cases) {
+    platform::WindowSpec spec = Spec(200, 100);
+    spec.caption_utf8 = c.utf8;
+    HWND hwnd = Open(spec);
+    wchar_t text[128] = {};
+    GetWindowTextW(hwnd, text, 128);
+    EXPECT_EQ(std::wstring(text), std::wstring(c.shown)) << c.utf8;
+  }
+}
+
+TEST_F(WindowFixture, WindowHasAnIconAndTheButtonFaceAsClassBackground) {
+  HWND hwnd = Open(Spec(200, 100));
+  EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
+  LOGBRUSH brush{};
+  ASSERT_NE(GetObjectW(reinterpret_cast<HBRUSH>(GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND)), sizeof brush, &brush), 0);
+  EXPECT_EQ(brush.lbColor, RGB(240, 240, 240));
+  EXPECT_NE(GetClassLongW(hwnd, GCL_STYLE) & CS_DBLCLKS, 0u) << "double clicks arrive as such";
+}
+
+TEST_F(WindowFixture, MessagesBecomeEventsInTheirOrder) {
+  HWND hwnd = Open(Spec(617, 266));
+  TakeEvents();
+  PostMessageW(hwnd, WM_KEYDOWN, 'Z', 0x002C0001);
+  PostMessageW(hwnd, WM_KEYDOWN, VK_TAB, 0x000F0001);  // not delivered
+  PostMessageW(hwnd, WM_KEYDOWN, VK_NEXT, 0x01510001);
+  PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(190, 390));
+  PostMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(191, 391));
+  PostMessageW(hwnd, WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, MAKELPARAM(3, 4));
+  PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(3, 4));  // not delivered
+  PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  const std::vector<platform::Event> events = TakeEvents();
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[0].kind, Kind::KeyDown);
+  EXPECT_EQ(events[0].key, 'Z');
+  EXPECT_EQ(events[1].kind, Kind::KeyDown);
+  EXPECT_EQ(events[1].key, VK_NEXT);
+  EXPECT_EQ(events[2].kind, Kind::MouseDown);
+  EXPECT_EQ(events[2].x, 190);
+  EXPECT_EQ(events[2].y, 390);
+  EXPECT_FALSE(events[2].shift.Contains(ssDouble));
+  EXPECT_EQ(events[3].kind, Kind::MouseDown);
+  EXPECT_TRUE(events[3].shift.Contains(ssDouble));
+  EXPECT_EQ(events[4].kind, Kind::MouseDown);
+  EXPECT_EQ(events[4].button, mbRight);
+  EXPECT_TRUE(events[4].shift.Contains(ssShift));
+  EXPECT_EQ(events[5].kind, Kind::Close);
+  EXPECT_TRUE(IsWindow(hwnd)) << "closing is left to the layer";
+}
+
+TEST_F(WindowFixture, AltF4StillClosesTheWindowAfterTheKeyIsDelivered) {
+  HWND hwnd = Open(Spec(617, 266));
+  TakeEvents();
+  // The Alt bit of the key data (KF_ALTDOWN), as the system sets it for a key pressed with Alt.
+  PostMessageW(hwnd, WM_SYSKEYDOWN, VK_F1 + 3, (static_cast<LPARAM>(KF_ALTDOWN) << 16) | 0x003E0001);
+  const std::vector<platform::Event> events = TakeEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, Kind::KeyDown);
+  EXPECT_EQ(events[0].key, VK_F1 + 3);
+  EXPECT_EQ(events[1].kind, Kind::Close);
+}
+
+TEST_F(WindowFixture, SizeChangeIsReportedAsTheNewClientSize) {
+  HWND hwnd = Open(Spec(617, 266));
+  TakeEvents();
+  const SIZE outer = win32::OuterSizeFor(700, 300);
+  SetWindowPos(hwnd, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const auto resizes = EventsOf(TakeEvents(), Kind::Resize);
+  ASSERT_FALSE(resizes.empty());
+  EXPECT_EQ(resizes.back().width, 700);
+  EXPECT_EQ(resizes.back().height, 300);
+}
+
+TEST_F(WindowFixture, RepaintRequestBecomesAnExposeOfItsRectangleAndIsAnsweredOnce) {
+  HWND hwnd = Open(Spec(617, 266, 30, 30));
+  window->Show();  // a hidden window is never asked to repaint
+  TakeEvents();
+  RECT part{10, 20, 110, 70};
+  InvalidateRect(hwnd, &part, FALSE);
+  auto exposes = EventsOf(TakeEvents(), Kind::Expose);
+  ASSERT_EQ(exposes.size(), 1u);
+  EXPECT_EQ(exposes[0].area, (Rect{10, 20, 110, 70}));
+  // Validated while handled: the request does not come again.
+  EXPECT_TRUE(EventsOf(TakeEvents(), Kind::Expose).empty());
+}
+
+Pixel ScreenPixel(HWND hwnd, int x, int y) {
+  HDC dc = GetDC(hwnd);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(hwnd, dc);
+  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+TEST_F(WindowFixture, PresentShowsExactlyTheGivenPartOfTheFrame) {
+  HWND hwnd = Open(Spec(120, 80, 40, 40));
+  window->Show();
+  Frame frame(120, 80, 0x123456);  // an odd colour: "not shown" cannot pass for "shown"
+  frame.Fill({10, 10, 30, 20}, 0xFF0000);
+  window->Present(frame, frame.Bounds());
+  TakeEvents();
+  EXPECT_EQ(ScreenPixel(hwnd, 15, 15), 0xFF0000u);
+  EXPECT_EQ(ScreenPixel(hwnd, 5, 5), 0x123456u);
+  EXPECT_EQ(ScreenPixel(hwnd, 119, 79), 0x123456u);
+
+  // Only the given part goes up, from the frame's own rows and columns.
+  frame.Fill({50, 30, 60, 41}, 0x00FF00);
+  frame.Fill({0, 70, 5, 80}, 0x0000FF);  // changed, not presented
+  window->Present(frame, {50, 30, 60, 41});
+  EXPECT_EQ(ScreenPixel(hwnd, 50, 30), 0x00FF00u);
+  EXPECT_EQ(ScreenPixel(hwnd, 59, 40), 0x00FF00u);
+  EXPECT_EQ(ScreenPixel(hwnd, 49, 30), 0x123456u);
+  EXPECT_EQ(ScreenPixel(hwnd, 55, 41), 0x123456u);
+  EXPECT_EQ(ScreenPixel(hwnd, 55, 29), 0x123456u);
+  EXPECT_EQ(ScreenPixel(hwnd, 2, 75), 0x123456u);
+  EXPECT_EQ(ScreenPixel(hwnd, 15, 15), 0xFF0000u);
+}
+
+TEST_F(WindowFixture, ShowingAsksForNoRepaintOfItsOwnSinceTheLayerPaintsOnShowing) {
+  HWND hwnd = Open(Spec(200, 100, 60, 60));
+  TakeEvents();
+  window->Show();
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  EXPECT_TRUE(EventsOf(TakeEvents(), Kind::Expose).empty());
+}
+
+TEST(Win32Backend, WaitsUntilAnEventOrTheDeadline) {
+  platform::Event event;
+  EXPECT_FALSE(Backend().NextEvent(event, 0));
+  const uint64_t start = Backend().NowMs();
+  EXPECT_FALSE(Backend().NextEvent(event, 40));
+  EXPECT_GE(Backend().NowMs(), start + 40) << "never gives up before the deadline";
+  // A message already waiting ends a wait without limit at once.
+  auto window = Backend().CreateWindow(Spec(100, 50));
+  TakeEvents();
+  PostMessageW(Backend().MainWindow(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  ASSERT_TRUE(Backend().NextEvent(event, -1));
+  EXPECT_EQ(event.kind, Kind::KeyDown);
+  EXPECT_EQ(event.key, VK_RETURN);
+}
+
+TEST(Win32Backend, EachRunningTimerHoldsAPlatformTimerUntilReleased) {
+  const size_t before = Backend().TimersHeld();
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(Backend().AcquireTimer());
+  EXPECT_EQ(Backend().TimersHeld(), before + 20);
+  for (int i = 0; i < 20; ++i) Backend().ReleaseTimer();
+  EXPECT_EQ(Backend().TimersHeld(), before);
+}
+
+TEST(Win32Backend, ProgramFileNameIsTheExecutablesNameAndGivesTheTitle) {
+  EXPECT_EQ(Backend().ProgramFileName(), "win32_backend_test.exe");
+  EXPECT_EQ(DefaultTitle(Backend().ProgramFileName()), "win32_backend_test");
+}
+
+}  // namespace
