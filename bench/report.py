@@ -260,8 +260,9 @@ def main():
         add(f"Drift (inside: lateness of the third step minus that of the first, per countdown): median "
             f"{median(drifts):+.2f} ms, worst {max(abs(d) for d in drifts):.2f} ms over {len(drifts)} countdowns.")
         add("")
-    targets.append(("timer: each step within 2 ms of its ideal time (inside)", f"worst {worst_all:.2f} ms",
-                    bool(ticks) and worst_all <= 2.0))
+    within = sum(1 for i, t in enumerate(ticks) if abs(t - 2300 * (i % 3 + 1)) <= 2.0)
+    targets.append(("timer: each step within 2 ms of its ideal time (inside)",
+                    f"{within} of {len(ticks)} steps; worst {worst_all:.2f} ms", bool(ticks) and worst_all <= 2.0))
     # Drift is lateness that grows from step to step; one late step on a busy machine is jitter, which the
     # worst case above already shows.
     targets.append(("timer: no drift (third step's lateness less the first's, median)",

@@ -358,6 +358,8 @@ TEST_F(PictureFaults, AFileThatMayNotBeReadGivesPermissionDenied) {
   TemporaryFolder folder;
   fs::copy_file(duelpick_test::kRealPicture, "key.bmp");
   ASSERT_EQ(chmod("key.bmp", 0), 0);
+  // The folder itself stays open to everyone whatever the umask: only the file is refused.
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
   if (geteuid() != 0) {
     EXPECT_EQ(CheckPictureFault(folder.Path(), "Permission denied."), "");
     return;
