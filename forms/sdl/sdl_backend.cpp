@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "forms/core/font_engine.h"
 #include "forms/core/platform.h"
 #include "forms/sdl/sdl_keys.h"
 #include "forms/sdl/sdl_window.h"
@@ -85,6 +86,9 @@ class SdlBackend : public platform::Backend {
  private:
   void StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // The face is looked up before SDL starts, so that fontconfig's passing memory is handed back while
+    // little else is resident (see PrepareDefaultFontEngine).
+    PrepareDefaultFontEngine();
     // The window surface without OpenGL: much faster to start, far less memory, and updates push
     // only the rectangles that changed.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "forms/text/font_locator.h"
 
 namespace forms::text {
@@ -24,6 +28,15 @@ namespace forms {
 
 FontEngine& DefaultFontEngine() {
   return text::DefaultTextEngine();
+}
+
+void PrepareDefaultFontEngine() {
+  text::DefaultTextEngine();
+#if defined(__GLIBC__)
+  // Fontconfig has freed its configuration, but the C library keeps the pages; handing them back now,
+  // while little else is resident, keeps them out of the program's peak memory.
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace forms
