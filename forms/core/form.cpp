@@ -9,19 +9,12 @@ TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {}
 TForm::~TForm() {
   // The timer goes before the window, as the window's components do.
   owned_.clear();
+  // The frame takes its pixels back before the window's memory goes.
+  frame_.UseStorage(nullptr);
+  window_.reset();
 }
 
 void TForm::CreateHandle() {
-  frame_.Resize(ClientWidth, ClientHeight, ColorToPixel(Color));
-  canvas_.SetTarget(&frame_);
-  canvas_.SetClip(Region(ClientRect()));
-  // The canvas brush takes the window's colour and the canvas font is a copy of the window's font.
-  canvas_.Brush->Color.Initialize(Color);
-  canvas_.Pen->Color.Initialize(clBlack);
-  canvas_.Font->Name = Font.Name;
-  canvas_.Font->Size.Initialize(Font.Size());
-  canvas_.Font->Color.Initialize(Font.Color);
-
   platform::WindowSpec spec;
   spec.caption_utf8 = AnsiToUtf8(Caption);
   spec.left = Left;
@@ -33,6 +26,17 @@ void TForm::CreateHandle() {
     spec.icon_size = TIconTable::kSize;
   }
   window_ = platform::Current().CreateWindow(spec);
+  // Drawn where the window shows it from, when the window offers the memory.
+  if (window_) frame_.UseStorage(window_->Storage());
+  frame_.Resize(ClientWidth, ClientHeight, ColorToPixel(Color));
+  canvas_.SetTarget(&frame_);
+  canvas_.SetClip(Region(ClientRect()));
+  // The canvas brush takes the window's colour and the canvas font is a copy of the window's font.
+  canvas_.Brush->Color.Initialize(Color);
+  canvas_.Pen->Color.Initialize(clBlack);
+  canvas_.Font->Name = Font.Name;
+  canvas_.Font->Size.Initialize(Font.Size());
+  canvas_.Font->Color.Initialize(Font.Color);
 }
 
 void TForm::ShowWindow() {

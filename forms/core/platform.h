@@ -42,6 +42,9 @@ class Window {
   virtual void Show() = 0;
   // Shows `area` of the frame on screen (the frame is the client area).
   virtual void Present(const Frame& frame, const Rect& area) = 0;
+  // Memory of the window's own that the frame can be drawn in, so that Present copies nothing; null
+  // when it has none. It lives as long as the window.
+  virtual FrameStorage* Storage() { return nullptr; }
 };
 
 class Backend {

@@ -44,7 +44,29 @@ void SdlWindow::PlaceFrame() {
   }
 }
 
+Pixel* SdlWindow::Provide(int width, int height) {
+  // Asking for the surface replaces it after a size change, which ends the memory handed out before.
+  provided_ = nullptr;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w != width || surface->h != height ||
+      surface->format->format != SDL_PIXELFORMAT_RGB888 ||
+      surface->pitch != width * static_cast<int>(sizeof(Pixel)) || SDL_MUSTLOCK(surface)) {
+    return nullptr;  // the frame keeps its own pixels and Present converts them
+  }
+  provided_ = static_cast<Pixel*>(surface->pixels);
+  return provided_;
+}
+
 void SdlWindow::Present(const Frame& frame, const Rect& area) {
+  if (provided_ != nullptr && frame.Height() > 0 && frame.Row(0) == provided_) {
+    // Drawn in place: only the display needs telling. While a size change waits to be handled the
+    // surface is stale and SDL refuses; the whole frame is then shown once the frame has the new one.
+    const Rect shown = Intersect(surface_lost_ ? frame.Bounds() : area, frame.Bounds());
+    if (shown.Empty()) return;
+    const SDL_Rect rect{shown.Left, shown.Top, shown.Right - shown.Left, shown.Bottom - shown.Top};
+    if (SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0) surface_lost_ = false;
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   Rect shown = surface_lost_ ? frame.Bounds() : area;

@@ -1,4 +1,6 @@
-// A real window through SDL2, showing the client area's frame on the window surface.
+// A real window through SDL2, showing the client area's frame on the window surface. Where the surface
+// has the frame's pixel format the frame is drawn in it directly, and showing a part only hands it to
+// the display.
 #pragma once
 
 #include <SDL.h>
@@ -7,24 +9,30 @@
 
 namespace forms::sdl {
 
-class SdlWindow : public platform::Window {
+class SdlWindow : public platform::Window, private FrameStorage {
  public:
   explicit SdlWindow(const platform::WindowSpec& spec);
   ~SdlWindow() override;
 
   void Show() override;
   void Present(const Frame& frame, const Rect& area) override;
+  FrameStorage* Storage() override { return this; }
 
   // False when SDL could not create the window.
   bool Created() const { return window_ != nullptr; }
   Uint32 Id() const { return id_; }
-  // After a size change the window surface is replaced; the next Present shows the whole frame.
+  // After a size change the window surface is replaced (the frame asks for it again on its resize);
+  // after that and after an exposure the next Present shows the whole frame.
   void SurfaceLost() { surface_lost_ = true; }
   // Puts the outer top-left corner at the designed place once the window manager's frame is known.
   void PlaceFrame();
 
  private:
+  Pixel* Provide(int width, int height) override;
+
   SDL_Window* window_ = nullptr;
+  // The surface memory last handed to the frame, or null.
+  Pixel* provided_ = nullptr;
   Uint32 id_ = 0;
   int left_ = 0;
   int top_ = 0;
