@@ -43,7 +43,8 @@ void Frame::Resize(int width, int height, Pixel fill) {
     std::fill_n(memory, static_cast<size_t>(width) * height, fill);
   }
   for (int y = 0; y < keep_h; ++y) {
-    std::copy_n(kept.data() + static_cast<size_t>(y) * keep_w, keep_w, memory + static_cast<size_t>(y) * width);
+    std::copy_n(kept.data() + static_cast<size_t>(y) * keep_w, keep_w,
+                memory + static_cast<size_t>(y) * width);
   }
   width_ = width;
   height_ = height;
@@ -62,7 +63,8 @@ void Frame::UseStorage(FrameStorage* storage) {
 }
 
 void Frame::Place(std::vector<Pixel> pixels, int width, int height) {
-  Pixel* memory = (storage_ != nullptr && width > 0 && height > 0) ? storage_->Provide(width, height) : nullptr;
+  Pixel* memory =
+      (storage_ != nullptr && width > 0 && height > 0) ? storage_->Provide(width, height) : nullptr;
   width_ = width;
   height_ = height;
   if (memory != nullptr) {

@@ -65,7 +65,8 @@ TEST(FrameStorageTest, PixelsMoveIntoTheStorageAndSurviveEveryRenewal) {
     Rect kept;
   };
   // Same size first: the storage's owner resizes the frame when it has renewed its memory.
-  const Step steps[] = {{4, 3, {0, 0, 4, 3}}, {6, 5, {0, 0, 4, 3}}, {3, 2, {0, 0, 3, 2}}, {5, 4, {0, 0, 3, 2}}};
+  const Step steps[] = {
+      {4, 3, {0, 0, 4, 3}}, {6, 5, {0, 0, 4, 3}}, {3, 2, {0, 0, 3, 2}}, {5, 4, {0, 0, 3, 2}}};
   int requests = storage.requests;
   for (const Step& step : steps) {
     frame.Resize(step.width, step.height, kFill);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "duelpad_screen.h"
+#include "e2e_support.h"
 #include "launched_program.h"
 #include "x_desktop.h"
 
@@ -40,17 +41,6 @@ constexpr double kLateSeconds = 1.0;
 std::string ProgramPath() {
   if (const char* path = std::getenv("E2E_DUELPAD"); path != nullptr && *path != '\0') return path;
   return DUELPAD_PROGRAM;
-}
-
-bool WindowManagerPass() {
-  const char* manager = std::getenv("E2E_WINDOW_MANAGER");
-  return manager != nullptr && *manager != '\0';
-}
-
-size_t CodePoints(const std::string& utf8) {
-  size_t count = 0;
-  for (const char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  return count;
 }
 
 // One input a player gives: a key tapped, or a mouse button pressed and released at a client point.
@@ -133,18 +123,7 @@ class DuelpadTest : public ::testing::Test {
                            ? "runs in the pass with a window manager (E2E_WINDOW_MANAGER set)"
                            : "runs in the pass without a window manager");
     }
-    std::string error;
-    desktop_ = Desktop::Open(&error);
-    ASSERT_NE(desktop_, nullptr) << error;
-    if (NeedsWindowManager()) {
-      ASSERT_TRUE(PollUntil([&] { return desktop_->WindowManagerRunning(); }, kWindowTimeout))
-          << "E2E_WINDOW_MANAGER is set, but no window manager announced itself";
-      ASSERT_TRUE(desktop_->WindowManagerManages(kWindowTimeout))
-          << "the window manager does not frame new windows";
-    } else {
-      ASSERT_FALSE(desktop_->WindowManagerRunning())
-          << "a window manager runs on this display; this suite needs a bare X server";
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenDesktop(NeedsWindowManager(), kWindowTimeout, &desktop_));
   }
 
   void TearDown() override {
@@ -157,18 +136,7 @@ class DuelpadTest : public ::testing::Test {
       EXPECT_TRUE(status && status->CleanExit())
           << "the program did not end cleanly on Escape: " << (status ? status->Describe() : "it still runs");
     }
-    if (HasFailure() && program_ != nullptr) {
-      std::cerr << "---- program output ----\n" << program_->Output() << "---- end of program output ----\n";
-      if (!last_picture_.Empty()) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name) {
-          if (c == '/') c = '_';
-        }
-        const std::string path = "e2e-failure-" + name + ".ppm";
-        if (last_picture_.SavePpm(path)) std::cerr << "last picture of the window: " << path << "\n";
-      }
-    }
+    if (HasFailure() && program_ != nullptr) ReportFailure(*program_, last_picture_);
     program_.reset();  // kills the program if it still runs
   }
 
@@ -646,15 +614,9 @@ class DuelpadWindowManagerTest : public DuelpadTest {
 
 TEST_F(DuelpadWindowManagerTest, FrameCornerIsAtTheDesignedPlace) {
   ASSERT_NO_FATAL_FAILURE(StartProgram());
-  std::optional<Placement> placement;
-  const bool placed = PollUntil(
-      [&] {
-        placement = desktop_->PlacementOf(window_);
-        return placement && placement->outer == kDesignedCorner;
-      },
-      kWindowTimeout);
+  const auto placement = WaitForCorner(*desktop_, window_, kDesignedCorner, kWindowTimeout);
   ASSERT_TRUE(placement);
-  EXPECT_TRUE(placed) << "frame corner at " << placement->outer << ", client area at " << placement->client;
+  EXPECT_EQ(placement->outer, kDesignedCorner) << "client area at " << placement->client;
   EXPECT_EQ(placement->width, kClientWidth);
   EXPECT_EQ(placement->height, kClientHeight);
   // The client area sits inside the frame by the frame's left and top extents.
@@ -705,13 +667,8 @@ class DuelpadWindowManagerInputTest : public DuelpadWindowManagerTest,
 // lands at the right client point.
 TEST_P(DuelpadWindowManagerInputTest, OpensAGame) {
   ASSERT_NO_FATAL_FAILURE(StartProgram());
-  ASSERT_TRUE(PollUntil(
-      [&] {
-        const auto placement = desktop_->PlacementOf(window_);
-        return placement && placement->outer == kDesignedCorner;
-      },
-      kWindowTimeout))
-      << "the window was not moved to its place";
+  const auto placement = WaitForCorner(*desktop_, window_, kDesignedCorner, kWindowTimeout);
+  ASSERT_TRUE(placement && placement->outer == kDesignedCorner) << "the window was not moved to its place";
   Do(GetParam().step);
   EXPECT_TRUE(SquareTurns(kGreen, kReactionTimeout)) << "after " << GetParam().step;
 }

@@ -20,22 +20,6 @@ std::ostream& operator<<(std::ostream& out, SideText text) {
   return out << "?";
 }
 
-std::ostream& operator<<(std::ostream& out, Sign sign) {
-  switch (sign) {
-    case Sign::kNone:
-      return out << "no sign";
-    case Sign::kLess:
-      return out << "\"<\"";
-    case Sign::kGreater:
-      return out << "\">\"";
-    case Sign::kEqual:
-      return out << "\"=\"";
-    case Sign::kUnreadable:
-      return out << "an unreadable sign";
-  }
-  return out << "?";
-}
-
 SideText ReadSideText(const Picture& picture, bool right, int* leftmost_x) {
   const Box box = right ? kRightText : kLeftText;
   if (picture.Count(box, kNavy) < kMinTextPixels) return SideText::kNothing;
@@ -50,27 +34,7 @@ SideText ReadSideText(const Picture& picture, bool right, int* leftmost_x) {
 }
 
 Sign ReadSign(const Picture& picture) {
-  if (picture.Count(kSignArea, kNavy) < kMinTextPixels) return Sign::kNone;
-  const Box extent = *picture.Extent(kSignArea, kNavy);
-  const int middle = (extent.top + extent.bottom - 1) / 2;
-  // "=": the rows about the middle of the sign are empty.
-  const Box middle_rows{extent.left, middle - 1, extent.right, middle + 2};
-  if (picture.Count(middle_rows, kNavy) == 0) return Sign::kEqual;
-  // "<" or ">": the pixels on the middle row are the sign's point, at its left or right end.
-  long sum_x = 0;
-  int count = 0;
-  for (int x = extent.left; x < extent.right; ++x) {
-    if (picture.At(x, middle) == kNavy) {
-      sum_x += x;
-      ++count;
-    }
-  }
-  if (count == 0) return Sign::kUnreadable;
-  const double mean_x = double(sum_x) / count;
-  const double third = extent.Width() / 3.0;
-  if (mean_x < extent.left + third) return Sign::kLess;
-  if (mean_x > extent.right - third) return Sign::kGreater;
-  return Sign::kUnreadable;
+  return e2e::ReadSign(picture, kSignArea, kNavy, kMinTextPixels);
 }
 
 }  // namespace e2e::duelpad

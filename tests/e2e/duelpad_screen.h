@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "e2e_support.h"
 #include "x_desktop.h"
 
 namespace e2e::duelpad {
@@ -50,16 +51,11 @@ inline constexpr Point kRestingPoint{600, 180};
 enum class SideText { kNothing, kWord, kNotMoved };
 std::ostream& operator<<(std::ostream& out, SideText text);
 
-// The result sign as read from its shape.
-enum class Sign { kNone, kLess, kGreater, kEqual, kUnreadable };
-std::ostream& operator<<(std::ostream& out, Sign sign);
-
 // Reads the left (right = false) or right text box: navy text starting near x 30 is the "not moved"
 // mark, near x 40 a word. `leftmost_x` receives the leftmost navy column, in the left side's coordinates.
 SideText ReadSideText(const Picture& picture, bool right, int* leftmost_x = nullptr);
 
-// Reads the navy sign from its shape: "=" has an empty row between its two bars; "<" and ">" have their
-// point on the middle row, on the left or the right of the sign.
+// Reads the navy result sign.
 Sign ReadSign(const Picture& picture);
 
 }  // namespace e2e::duelpad

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
 #include "launched_program.h"
 #include "x_desktop.h"
 
@@ -76,20 +77,9 @@ constexpr Point kRestingPoint{10, 200};
 // Fewer pixels than this of a colour in a box is no text: glyphs of these sizes have many more.
 constexpr int kMinTextPixels = 20;
 
-bool WindowManagerPass() {
-  const char* manager = std::getenv("E2E_WINDOW_MANAGER");
-  return manager != nullptr && *manager != '\0';
-}
-
 std::string ProgramPath() {
   if (const char* path = std::getenv("E2E_DUELPICK"); path != nullptr && *path != '\0') return path;
   return DUELPICK_PROGRAM;
-}
-
-size_t CodePoints(const std::string& utf8) {
-  size_t count = 0;
-  for (const char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  return count;
 }
 
 // Whether two pictures agree on every pixel of `box`.
@@ -127,35 +117,9 @@ Picture ReadBmp(const std::string& path) {
   return picture;
 }
 
-// The result sign as read from its shape.
-enum class Sign { kNone, kLess, kGreater, kEqual, kUnreadable };
-std::ostream& operator<<(std::ostream& out, Sign sign) {
-  static const char* const kNames[] = {"no sign", "\"<\"", "\">\"", "\"=\"", "an unreadable sign"};
-  return out << kNames[int(sign)];
-}
-
-// Reads the green sign: "=" has empty rows between its two bars; "<" and ">" have their point on the
-// middle row, at the left or the right end of the sign.
+// Reads the green result sign.
 Sign ReadSign(const Picture& picture) {
-  if (picture.Count(kSignArea, kGreen) < kMinTextPixels) return Sign::kNone;
-  const Box extent = *picture.Extent(kSignArea, kGreen);
-  const int middle = (extent.top + extent.bottom - 1) / 2;
-  const Box middle_rows{extent.left, middle - 1, extent.right, middle + 2};
-  if (picture.Count(middle_rows, kGreen) == 0) return Sign::kEqual;
-  long sum_x = 0;
-  int count = 0;
-  for (int x = extent.left; x < extent.right; ++x) {
-    if (picture.At(x, middle) == kGreen) {
-      sum_x += x;
-      ++count;
-    }
-  }
-  if (count == 0) return Sign::kUnreadable;
-  const double mean_x = double(sum_x) / count;
-  const double third = extent.Width() / 3.0;
-  if (mean_x < extent.left + third) return Sign::kLess;
-  if (mean_x > extent.right - third) return Sign::kGreater;
-  return Sign::kUnreadable;
+  return e2e::ReadSign(picture, kSignArea, kGreen, kMinTextPixels);
 }
 
 // A mouse button pressed and released at a client point; `twice` makes it a double click.
@@ -174,17 +138,7 @@ class DuelpickTest : public ::testing::Test {
       GTEST_SKIP() << (NeedsWindowManager() ? "runs in the pass with a window manager (E2E_WINDOW_MANAGER set)"
                                             : "runs in the pass without a window manager");
     }
-    std::string error;
-    desktop_ = Desktop::Open(&error);
-    ASSERT_NE(desktop_, nullptr) << error;
-    if (NeedsWindowManager()) {
-      ASSERT_TRUE(PollUntil([&] { return desktop_->WindowManagerRunning(); }, kWindowTimeout))
-          << "E2E_WINDOW_MANAGER is set, but no window manager announced itself";
-      ASSERT_TRUE(desktop_->WindowManagerManages(kWindowTimeout)) << "the window manager does not frame new windows";
-    } else {
-      ASSERT_FALSE(desktop_->WindowManagerRunning())
-          << "a window manager runs on this display; this suite needs a bare X server";
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenDesktop(NeedsWindowManager(), kWindowTimeout, &desktop_));
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/duelpick-e2e.XXXXXX";
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
@@ -202,16 +156,7 @@ class DuelpickTest : public ::testing::Test {
       EXPECT_TRUE(status && status->CleanExit())
           << "the program did not end cleanly on Escape: " << (status ? status->Describe() : "it still runs");
     }
-    if (HasFailure() && program_ != nullptr) {
-      std::cerr << "---- program output ----\n" << program_->Output() << "---- end of program output ----\n";
-      if (!last_picture_.Empty()) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        const std::string path = "e2e-failure-" + name + ".ppm";
-        if (last_picture_.SavePpm(path)) std::cerr << "last picture of the window: " << path << "\n";
-      }
-    }
+    if (HasFailure() && program_ != nullptr) ReportFailure(*program_, last_picture_);
     program_.reset();
     if (!folder_.empty()) {
       std::error_code ignored;
@@ -575,17 +520,25 @@ class DuelpickWindowManagerTest : public DuelpickTest {
 
 TEST_F(DuelpickWindowManagerTest, FrameCornerIsAtTheDesignedPlace) {
   ASSERT_NO_FATAL_FAILURE(StartWithPicture());
-  std::optional<Placement> placement;
-  const bool placed = PollUntil(
-      [&] {
-        placement = desktop_->PlacementOf(window_);
-        return placement && placement->outer == kDesignedCorner;
-      },
-      kWindowTimeout);
+  const auto placement = WaitForCorner(*desktop_, window_, kDesignedCorner, kWindowTimeout);
   ASSERT_TRUE(placement);
-  EXPECT_TRUE(placed) << "frame corner at " << placement->outer << ", client area at " << placement->client;
+  EXPECT_EQ(placement->outer, kDesignedCorner) << "client area at " << placement->client;
   EXPECT_EQ(placement->width, kClientWidth);
   EXPECT_EQ(placement->height, kClientHeight);
+}
+
+// Presses reach the framed window at the right client points once it stands at its place. (The program
+// moves its window when the manager's frame becomes known; a press sent before that lands where the
+// window was.)
+TEST_F(DuelpickWindowManagerTest, PressesPlayAGame) {
+  ASSERT_NO_FATAL_FAILURE(StartWithPicture());
+  const auto placement = WaitForCorner(*desktop_, window_, kDesignedCorner, kWindowTimeout);
+  ASSERT_TRUE(placement && placement->outer == kDesignedCorner) << "the window was not moved to its place";
+  const Picture before = SettledPicture();
+  const Picture after = PlayUntilSign({{kLeftStart}, {kRock}, {kScissors}});
+  EXPECT_EQ(ReadSign(after), Sign::kGreater);
+  EXPECT_FALSE(SameBox(before, after, kLeftScore)) << "the left score did not change";
+  EXPECT_TRUE(SameBox(before, after, kRightScore)) << "the right score changed";
 }
 
 }  // namespace

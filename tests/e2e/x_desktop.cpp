@@ -428,6 +428,17 @@ void Desktop::TapKey(unsigned keycode) {
 }
 
 void Desktop::MovePointer(Window window, Point client_point) {
+  // The pointer is free when this client can grab it; the grab is let go at once.
+  PollUntil(
+      [&] {
+        const int result = XGrabPointer(display_, DefaultRootWindow(display_), False, 0, GrabModeAsync, GrabModeAsync,
+                                        None, None, CurrentTime);
+        if (result != GrabSuccess) return false;
+        XUngrabPointer(display_, CurrentTime);
+        Sync();
+        return true;
+      },
+      std::chrono::seconds(2), std::chrono::milliseconds(2));
   Window child = None;
   int x = 0, y = 0;
   XTranslateCoordinates(display_, window, DefaultRootWindow(display_), client_point.x, client_point.y, &x, &y,

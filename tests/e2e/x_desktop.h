@@ -144,7 +144,10 @@ class Desktop {
   void PressKey(unsigned keycode);
   void ReleaseKey(unsigned keycode);
   void TapKey(unsigned keycode);
-  // Moves the pointer to a point of the window's client area.
+  // Moves the pointer to a point of the window's client area, once no other client holds the pointer.
+  // A window manager that acts on presses in windows holds it from each press until it passes the press
+  // on; a motion made meanwhile is reported to the manager, not to the window, and SDL places the next
+  // press where it last saw the pointer.
   void MovePointer(Window window, Point client_point);
   // Moves the pointer there, then presses and releases `button` (1 left, 2 middle, 3 right).
   void Click(Window window, Point client_point, unsigned button);
