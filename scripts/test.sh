@@ -22,7 +22,7 @@ echo "== fuzzing the bitmap decoder briefly (clang, libFuzzer)"
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DDUEL_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/fuzz -j"$jobs" --target bmp_fuzz
-ctest --test-dir build/fuzz -R bmp_fuzz_smoke --output-on-failure
+ctest --test-dir build/fuzz -R bmp_fuzz --output-on-failure
 
 echo "== the Debian package: build, lintian, install, start from its desktop entry, remove"
 scripts/test-package.sh

@@ -17,24 +17,22 @@
 //     data shorter than the picture is refused. Data that ends exactly when the last row is complete is
 //     accepted as if it ended with end-of-bitmap.
 // Each command consumes at least two bytes and writes only inside the picture, so the work is bounded by
-// the file size plus the pixel count.
+// the file size plus the pixel count. The stream is checked whole before the picture is allocated: a few
+// bytes can describe a picture of hundreds of megabytes, and a damaged stream must not cost that.
 #include <cstddef>
 
 #include "forms/core/bmp_pixels.h"
 
 namespace forms::bmp {
 
-Status DecodeRle(const ByteReader& file, const BmpLayout& layout, const Palette& palette,
-                 DecodedImage& image) {
+namespace {
+
+// Follows the commands of `data` over a `layout`-sized picture, writing the pixels into `pixels` (rows top
+// to bottom), or only checking the stream when `pixels` is null.
+Status Walk(std::span<const uint8_t> data, const BmpLayout& layout, const Palette& palette, uint32_t* pixels) {
   const int64_t width = layout.width;
   const int64_t height = layout.height;
   const bool rle4 = layout.encoding == Encoding::kRle4;
-
-  image.width = layout.width;
-  image.height = layout.height;
-  image.pixels.assign(static_cast<size_t>(width * height), palette[0]);
-
-  const std::span<const uint8_t> data = file.From(layout.pixel_offset);
   const uint8_t* const d = data.data();
   const size_t size = data.size();
   size_t pos = 0;
@@ -42,7 +40,7 @@ Status DecodeRle(const ByteReader& file, const BmpLayout& layout, const Palette&
   int64_t y = 0;  // counted from the bottom row of the picture
 
   // Start of the output row for stream row y (the picture is stored bottom-up).
-  auto row = [&]() { return image.pixels.data() + static_cast<size_t>((height - 1 - y) * width); };
+  auto row = [&]() { return pixels + static_cast<size_t>((height - 1 - y) * width); };
 
   for (;;) {
     if (pos == size) {
@@ -56,13 +54,15 @@ Status DecodeRle(const ByteReader& file, const BmpLayout& layout, const Palette&
 
     if (count > 0) {  // encoded run
       if (y >= height || count > width - x) return Status::kNotValid;
-      uint32_t* out = row() + x;
-      if (rle4) {
-        const uint32_t pair[2] = {palette[value >> 4], palette[value & 0x0F]};
-        for (int i = 0; i < count; ++i) out[i] = pair[i & 1];
-      } else {
-        const uint32_t colour = palette[value];
-        for (int i = 0; i < count; ++i) out[i] = colour;
+      if (pixels != nullptr) {
+        uint32_t* out = row() + x;
+        if (rle4) {
+          const uint32_t pair[2] = {palette[value >> 4], palette[value & 0x0F]};
+          for (int i = 0; i < count; ++i) out[i] = pair[i & 1];
+        } else {
+          const uint32_t colour = palette[value];
+          for (int i = 0; i < count; ++i) out[i] = colour;
+        }
       }
       x += count;
       continue;
@@ -92,12 +92,14 @@ Status DecodeRle(const ByteReader& file, const BmpLayout& layout, const Palette&
         bytes += bytes & 1;  // padded to a 16-bit boundary
         if (size - pos < bytes) return Status::kNotValid;
         if (y >= height || static_cast<int64_t>(n) > width - x) return Status::kNotValid;
-        uint32_t* out = row() + x;
-        const uint8_t* src = d + pos;
-        if (rle4) {
-          for (size_t i = 0; i < n; ++i) out[i] = palette[(i & 1) ? (src[i / 2] & 0x0F) : (src[i / 2] >> 4)];
-        } else {
-          for (size_t i = 0; i < n; ++i) out[i] = palette[src[i]];
+        if (pixels != nullptr) {
+          uint32_t* out = row() + x;
+          const uint8_t* src = d + pos;
+          if (rle4) {
+            for (size_t i = 0; i < n; ++i) out[i] = palette[(i & 1) ? (src[i / 2] & 0x0F) : (src[i / 2] >> 4)];
+          } else {
+            for (size_t i = 0; i < n; ++i) out[i] = palette[src[i]];
+          }
         }
         pos += bytes;
         x += static_cast<int64_t>(n);
@@ -105,6 +107,18 @@ Status DecodeRle(const ByteReader& file, const BmpLayout& layout, const Palette&
       }
     }
   }
+}
+
+}  // namespace
+
+Status DecodeRle(const ByteReader& file, const BmpLayout& layout, const Palette& palette,
+                 DecodedImage& image) {
+  const std::span<const uint8_t> data = file.From(layout.pixel_offset);
+  if (const Status checked = Walk(data, layout, palette, nullptr); checked != Status::kOk) return checked;
+  image.width = layout.width;
+  image.height = layout.height;
+  image.pixels.assign(static_cast<size_t>(static_cast<int64_t>(layout.width) * layout.height), palette[0]);
+  return Walk(data, layout, palette, image.pixels.data());
 }
 
 }  // namespace forms::bmp
