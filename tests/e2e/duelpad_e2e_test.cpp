@@ -27,11 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Generous limits: the machine may be loaded and the program may run under sanitizers.
-constexpr auto kWindowTimeout = 15s;   // for the window to appear and be painted
-constexpr auto kReactionTimeout = 5s;  // for the window to show the effect of an input
-constexpr auto kExitTimeout = 5s;      // for the program to end once asked to
-constexpr auto kNoChangeWait = 1s;     // how long a window must stay unchanged to count as unchanged
+constexpr auto kNoChangeWait = 1s;  // how long a window must stay unchanged to count as unchanged
 // The countdown: each phase lasts 2.3 s, measured from the opening. A phase may show a little early by
 // the poll's reckoning, never much; it may show late by the scheduling delays of a loaded machine.
 constexpr double kPhaseSeconds = 2.3;
@@ -112,76 +108,14 @@ class KeyboardLayout {
   bool ok_ = false;
 };
 
-class DuelpadTest : public ::testing::Test {
+class DuelpadTest : public ProgramTest {
  protected:
-  // Whether the suite needs a window manager; it runs only in the pass that matches.
-  virtual bool NeedsWindowManager() const { return false; }
-
-  void SetUp() override {
-    if (WindowManagerPass() != NeedsWindowManager()) {
-      GTEST_SKIP() << (NeedsWindowManager()
-                           ? "runs in the pass with a window manager (E2E_WINDOW_MANAGER set)"
-                           : "runs in the pass without a window manager");
-    }
-    ASSERT_NO_FATAL_FAILURE(OpenDesktop(NeedsWindowManager(), kWindowTimeout, &desktop_));
-  }
-
-  void TearDown() override {
-    if (program_ != nullptr && program_->Running()) {
-      // Every test ends the program the way a player does; under sanitizers a report turns into a
-      // failing exit code here.
-      if (!NeedsWindowManager() && window_ != None) desktop_->Focus(window_);
-      desktop_->TapKey(keycode::kEscape);
-      const auto status = program_->WaitForExit(kExitTimeout);
-      EXPECT_TRUE(status && status->CleanExit())
-          << "the program did not end cleanly on Escape: " << (status ? status->Describe() : "it still runs");
-    }
-    if (HasFailure() && program_ != nullptr) ReportFailure(*program_, last_picture_);
-    program_.reset();  // kills the program if it still runs
-  }
-
-  // Starts the program, waits until its window is shown with the start screen, and makes sure it has
-  // the keyboard: given directly on a bare server, waited for under a window manager.
+  // Starts the program and waits until its window shows the start screen and has the keyboard.
   void StartProgram() {
     program_ = std::make_unique<LaunchedProgram>(ProgramPath());
     ASSERT_TRUE(program_->Started()) << "cannot start " << ProgramPath();
-    std::vector<Window> windows;
-    PollUntil(
-        [&] {
-          windows = desktop_->ViewableWindowsOf(program_->Pid());
-          return !windows.empty() || !program_->Running();
-        },
-        kWindowTimeout);
-    ASSERT_FALSE(program_->Ended()) << "the program ended before showing a window: "
-                                    << program_->Ended()->Describe();
-    ASSERT_EQ(windows.size(), 1u) << "expected one viewable window with _NET_WM_PID " << program_->Pid()
-                                  << "; found:\n"
-                                  << desktop_->DescribeWindowsOf(program_->Pid());
-    window_ = windows.front();
-    ASSERT_TRUE(PollUntil([&] { return desktop_->PixelAt(window_, kSquareCentre) == kBlue; }, kWindowTimeout))
-        << "the start screen's blue square did not appear";
-    if (NeedsWindowManager()) {
-      ASSERT_TRUE(PollUntil([&] { return desktop_->FocusedWindow() == window_; }, kWindowTimeout))
-          << "the window manager did not give the new window the keyboard";
-    } else {
-      desktop_->MovePointer(window_, kRestingPoint);
-      desktop_->Focus(window_);
-    }
-  }
-
-  // The client area once it has stopped changing: two captures a little apart that agree.
-  Picture SettledPicture() {
-    Picture previous = desktop_->Capture(window_);
-    PollUntil(
-        [&] {
-          Picture current = desktop_->Capture(window_);
-          const bool same = current == previous;
-          previous = std::move(current);
-          return same;
-        },
-        kReactionTimeout, 150ms);
-    last_picture_ = previous;
-    return previous;
+    ASSERT_NO_FATAL_FAILURE(FindWindow([&] { return desktop_->PixelAt(window_, kSquareCentre) == kBlue; },
+                                       "the start screen's blue square", kRestingPoint));
   }
 
   std::optional<Rgb> SquareColour() { return desktop_->PixelAt(window_, kSquareCentre); }
@@ -273,10 +207,6 @@ class DuelpadTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<Desktop> desktop_;
-  std::unique_ptr<LaunchedProgram> program_;
-  Window window_ = None;
-  Picture last_picture_;  // saved beside the test's output when a test fails
 };
 
 // ---- The start screen ---------------------------------------------------------------------------

@@ -30,11 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Generous limits: the machine may be loaded and the program may run under sanitizers.
-constexpr auto kWindowTimeout = 15s;   // for a window to appear and be painted
-constexpr auto kReactionTimeout = 5s;  // for the window to show the effect of an input
-constexpr auto kExitTimeout = 5s;      // for the program to end once asked to
-constexpr auto kNoChangeWait = 1s;     // how long something must stay away to count as absent
+constexpr auto kNoChangeWait = 1s;  // how long something must stay away to count as absent
 
 constexpr int kClientWidth = 601;
 constexpr int kClientHeight = 437;
@@ -129,16 +125,11 @@ struct Press {
   bool twice = false;
 };
 
-class DuelpickTest : public ::testing::Test {
+class DuelpickTest : public ProgramTest {
  protected:
-  virtual bool NeedsWindowManager() const { return false; }
-
   void SetUp() override {
-    if (WindowManagerPass() != NeedsWindowManager()) {
-      GTEST_SKIP() << (NeedsWindowManager() ? "runs in the pass with a window manager (E2E_WINDOW_MANAGER set)"
-                                            : "runs in the pass without a window manager");
-    }
-    ASSERT_NO_FATAL_FAILURE(OpenDesktop(NeedsWindowManager(), kWindowTimeout, &desktop_));
+    ProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/duelpick-e2e.XXXXXX";
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
@@ -149,15 +140,7 @@ class DuelpickTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (program_ != nullptr && program_->Running()) {
-      if (!NeedsWindowManager() && window_ != None) desktop_->Focus(window_);
-      desktop_->TapKey(keycode::kEscape);
-      const auto status = program_->WaitForExit(kExitTimeout);
-      EXPECT_TRUE(status && status->CleanExit())
-          << "the program did not end cleanly on Escape: " << (status ? status->Describe() : "it still runs");
-    }
-    if (HasFailure() && program_ != nullptr) ReportFailure(*program_, last_picture_);
-    program_.reset();
+    ProgramTest::TearDown();
     if (!folder_.empty()) {
       std::error_code ignored;
       std::filesystem::remove_all(folder_, ignored);
@@ -174,52 +157,16 @@ class DuelpickTest : public ::testing::Test {
   }
 
   // Waits for the program's one viewable window and for the start bar's outline to be drawn on it.
-  void FindWindow() {
-    std::vector<Window> windows;
-    PollUntil(
-        [&] {
-          windows = desktop_->ViewableWindowsOf(program_->Pid());
-          return !windows.empty() || !program_->Running();
-        },
-        kWindowTimeout);
-    ASSERT_FALSE(program_->Ended()) << "the program ended before showing a window: " << program_->Ended()->Describe()
-                                    << "\n"
-                                    << program_->Output();
-    ASSERT_EQ(windows.size(), 1u) << "expected one viewable window with _NET_WM_PID " << program_->Pid()
-                                  << "; found:\n"
-                                  << desktop_->DescribeWindowsOf(program_->Pid());
-    window_ = windows.front();
-    ASSERT_TRUE(PollUntil([&] { return desktop_->PixelAt(window_, {kBar.left, 390}) == kBlack; }, kWindowTimeout))
-        << "the start bar did not appear";
-    if (NeedsWindowManager()) {
-      ASSERT_TRUE(PollUntil([&] { return desktop_->FocusedWindow() == window_; }, kWindowTimeout))
-          << "the window manager did not give the new window the keyboard";
-    } else {
-      desktop_->MovePointer(window_, kRestingPoint);
-      desktop_->Focus(window_);
-    }
+  void FindBoard() {
+    ASSERT_NO_FATAL_FAILURE(FindWindow([&] { return desktop_->PixelAt(window_, {kBar.left, 390}) == kBlack; },
+                                       "the start bar", kRestingPoint));
   }
 
   void StartWithPicture() {
     ASSERT_NO_FATAL_FAILURE(Launch(true));
-    ASSERT_NO_FATAL_FAILURE(FindWindow());
+    ASSERT_NO_FATAL_FAILURE(FindBoard());
     ASSERT_TRUE(PollUntil([&] { return desktop_->PixelAt(window_, kLeftStartFill) == kRed; }, kWindowTimeout))
         << "the start bar did not turn red";
-  }
-
-  // The client area once it has stopped changing: two captures a little apart that agree.
-  Picture SettledPicture() {
-    Picture previous = desktop_->Capture(window_);
-    PollUntil(
-        [&] {
-          Picture current = desktop_->Capture(window_);
-          const bool same = current == previous;
-          previous = std::move(current);
-          return same;
-        },
-        kReactionTimeout, 150ms);
-    last_picture_ = previous;
-    return previous;
   }
 
   void Do(const Press& press) {
@@ -235,12 +182,8 @@ class DuelpickTest : public ::testing::Test {
     return SettledPicture();
   }
 
-  std::unique_ptr<Desktop> desktop_;
-  std::unique_ptr<LaunchedProgram> program_;
-  Window window_ = None;
   std::string folder_;
   Picture bmp_;
-  Picture last_picture_;
 };
 
 // ---- The start screen ---------------------------------------------------------------------------
@@ -452,7 +395,7 @@ TEST_F(DuelpickMissingPictureTest, ReportsTheFileThenPlaysWithoutOpening) {
       },
       kReactionTimeout))
       << "Return did not dismiss the error box";
-  ASSERT_NO_FATAL_FAILURE(FindWindow());
+  ASSERT_NO_FATAL_FAILURE(FindBoard());
 
   // The first drawing: the start bar's cells in the button face colour, no picture.
   ASSERT_TRUE(PollUntil([&] { return desktop_->PixelAt(window_, kMiddleFill) == kButtonFace; }, kWindowTimeout))

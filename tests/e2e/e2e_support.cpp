@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 namespace e2e {
 
@@ -45,6 +46,65 @@ std::optional<Placement> WaitForCorner(Desktop& desktop, Window window, Point co
       },
       timeout);
   return placement;
+}
+
+void ProgramTest::SetUp() {
+  if (WindowManagerPass() != NeedsWindowManager()) {
+    GTEST_SKIP() << (NeedsWindowManager() ? "runs in the pass with a window manager (E2E_WINDOW_MANAGER set)"
+                                          : "runs in the pass without a window manager");
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenDesktop(NeedsWindowManager(), kWindowTimeout, &desktop_));
+}
+
+void ProgramTest::TearDown() {
+  if (program_ != nullptr && program_->Running()) {
+    if (!NeedsWindowManager() && window_ != None) desktop_->Focus(window_);
+    desktop_->TapKey(keycode::kEscape);
+    const auto status = program_->WaitForExit(kExitTimeout);
+    EXPECT_TRUE(status && status->CleanExit())
+        << "the program did not end cleanly on Escape: " << (status ? status->Describe() : "it still runs");
+  }
+  if (HasFailure() && program_ != nullptr) ReportFailure(*program_, last_picture_);
+  program_.reset();  // kills the program if it still runs
+}
+
+void ProgramTest::FindWindow(const std::function<bool()>& drawn, const char* what, Point resting) {
+  std::vector<Window> windows;
+  PollUntil(
+      [&] {
+        windows = desktop_->ViewableWindowsOf(program_->Pid());
+        return !windows.empty() || !program_->Running();
+      },
+      kWindowTimeout);
+  ASSERT_FALSE(program_->Ended()) << "the program ended before showing a window: " << program_->Ended()->Describe()
+                                  << "\n"
+                                  << program_->Output();
+  ASSERT_EQ(windows.size(), 1u) << "expected one viewable window with _NET_WM_PID " << program_->Pid()
+                                << "; found:\n"
+                                << desktop_->DescribeWindowsOf(program_->Pid());
+  window_ = windows.front();
+  ASSERT_TRUE(PollUntil(drawn, kWindowTimeout)) << what << " did not appear";
+  if (NeedsWindowManager()) {
+    ASSERT_TRUE(PollUntil([&] { return desktop_->FocusedWindow() == window_; }, kWindowTimeout))
+        << "the window manager did not give the new window the keyboard";
+  } else {
+    desktop_->MovePointer(window_, resting);
+    desktop_->Focus(window_);
+  }
+}
+
+Picture ProgramTest::SettledPicture() {
+  Picture previous = desktop_->Capture(window_);
+  PollUntil(
+      [&] {
+        Picture current = desktop_->Capture(window_);
+        const bool same = current == previous;
+        previous = std::move(current);
+        return same;
+      },
+      kReactionTimeout, std::chrono::milliseconds(150));
+  last_picture_ = previous;
+  return previous;
 }
 
 void ReportFailure(const LaunchedProgram& program, const Picture& last_picture) {

@@ -2,7 +2,11 @@
 // test opens for it, the failure report, and the reading of the result sign from its shape.
 #pragma once
 
+// Google Test goes first: the X headers define None as a macro, which its headers would trip over.
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -12,6 +16,11 @@
 #include "x_desktop.h"
 
 namespace e2e {
+
+// Generous limits: the machine may be loaded and the program may run under sanitizers.
+inline constexpr std::chrono::seconds kWindowTimeout{15};   // for a window to appear and be painted
+inline constexpr std::chrono::seconds kReactionTimeout{5};  // for the window to show the effect of an input
+inline constexpr std::chrono::seconds kExitTimeout{5};      // for the program to end once asked to
 
 // Whether the run script started a window manager for this pass (E2E_WINDOW_MANAGER set).
 bool WindowManagerPass();
@@ -31,6 +40,29 @@ std::optional<Placement> WaitForCorner(Desktop& desktop, Window window, Point co
 // After a failed test: prints the program's output and saves the last picture of its window beside the
 // test binary as e2e-failure-<suite>.<test>.ppm.
 void ReportFailure(const LaunchedProgram& program, const Picture& last_picture);
+
+// What every test of a program does: the desktop of its pass, the program, its one window, and the end of
+// the program the way a player ends it (Escape), which under sanitizers turns a report into a failing exit.
+class ProgramTest : public ::testing::Test {
+ protected:
+  // Whether the suite needs a window manager; it runs only in the pass that matches.
+  virtual bool NeedsWindowManager() const { return false; }
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Waits for the started program's one viewable window and for `drawn` to hold (`what` names it in a
+  // failure), then makes sure the window has the keyboard: waited for under a window manager; on a bare
+  // server given directly, with the pointer parked at `resting`.
+  void FindWindow(const std::function<bool()>& drawn, const char* what, Point resting);
+  // The client area once it has stopped changing: two captures a little apart that agree.
+  Picture SettledPicture();
+
+  std::unique_ptr<Desktop> desktop_;
+  std::unique_ptr<LaunchedProgram> program_;
+  Window window_ = None;
+  Picture last_picture_;
+};
 
 // The result sign as read from its shape.
 enum class Sign { kNone, kLess, kGreater, kEqual, kUnreadable };
