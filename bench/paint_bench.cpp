@@ -17,6 +17,7 @@
 #include "forms/headless/headless.h"
 #include "forms/text/font_locator.h"
 #include "forms/text/freetype_engine.h"
+#include "tests/support/working_folder.h"
 
 namespace {
 
@@ -32,22 +33,9 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 }
 
 // A folder holding a copy of the board picture, made the current directory while it lives.
-class PictureFolder {
+class PictureFolder : public support::WorkingFolder {
  public:
-  PictureFolder() : previous_(fs::current_path()), path_(fs::temp_directory_path() / "duel-paint-bench") {
-    fs::create_directories(path_);
-    fs::copy_file(DUEL_KEY_BMP, path_ / "key.bmp", fs::copy_options::overwrite_existing);
-    fs::current_path(path_);
-  }
-  ~PictureFolder() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-
- private:
-  fs::path previous_;
-  fs::path path_;
+  PictureFolder() : WorkingFolder("duel-paint-bench") { fs::copy_file(DUEL_KEY_BMP, Path() / "key.bmp"); }
 };
 
 void BM_CopyFrame(benchmark::State& state) {

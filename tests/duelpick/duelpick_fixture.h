@@ -15,6 +15,7 @@
 #include "forms/headless/headless.h"
 #include "tests/support/pixels.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/working_folder.h"
 
 namespace duelpick_test {
 
@@ -28,28 +29,16 @@ inline std::vector<uint8_t> ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A temporary folder made the current directory for the test's lifetime.
-class TemporaryFolder {
+// A temporary folder made the current directory for the test's lifetime, named after the test.
+class TemporaryFolder : public support::WorkingFolder {
  public:
-  TemporaryFolder() : previous_(fs::current_path()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() /
-            ("duelpick-test-" + std::string(info ? info->name() : "x") + "-" + std::to_string(counter_++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-    fs::current_path(path_);
-  }
-  ~TemporaryFolder() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
+  TemporaryFolder() : WorkingFolder("duelpick-test-" + TestName()) {}
 
  private:
-  static inline int counter_ = 0;
-  fs::path previous_;
-  fs::path path_;
+  static std::string TestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? info->name() : "x";
+  }
 };
 
 struct DuelpickFixture : ::testing::Test {

@@ -10,7 +10,6 @@
 //   - the screen shows exactly what the form has drawn.
 // The run ends with Escape, which must end the program with exit code 0.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +19,7 @@
 
 #include "duelpick/form1.h"
 #include "tests/soak/soak_support.h"
+#include "tests/support/working_folder.h"
 
 namespace {
 
@@ -56,24 +56,11 @@ constexpr TMouseButton kButtons[] = {mbLeft, mbRight, mbMiddle};
 constexpr WORD kKeys[] = {'Z', 'X', 'C', '1', VK_RETURN, VK_SPACE, VK_NUMPAD1, VK_END, VK_F1, VK_TAB, 0, 0xFFFF};
 
 // A folder holding the real picture, made the current directory while it lives.
-class PictureFolder {
+class PictureFolder : public support::WorkingFolder {
  public:
-  PictureFolder() : previous_(fs::current_path()) {
-    path_ = fs::temp_directory_path() / ("duelpick-soak-" + std::to_string(::getpid()));
-    fs::create_directories(path_);
-    fs::copy_file(fs::path(DUEL_SOURCE_DIR) / "assets" / "key.bmp", path_ / "key.bmp",
-                  fs::copy_options::overwrite_existing);
-    fs::current_path(path_);
+  PictureFolder() : WorkingFolder("duelpick-soak") {
+    fs::copy_file(fs::path(DUEL_SOURCE_DIR) / "assets" / "key.bmp", Path() / "key.bmp");
   }
-  ~PictureFolder() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-
- private:
-  fs::path previous_;
-  fs::path path_;
 };
 
 struct Driver {
