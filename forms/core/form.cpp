@@ -15,17 +15,17 @@ TForm::~TForm() {
 }
 
 void TForm::CreateHandle() {
-  platform::WindowSpec spec;
-  spec.caption_utf8 = AnsiToUtf8(Caption);
-  spec.left = Left;
-  spec.top = Top;
-  spec.client_width = ClientWidth;
-  spec.client_height = ClientHeight;
+  platform::WindowDesign design;
+  design.caption_utf8 = AnsiToUtf8(Caption);
+  design.left = Left;
+  design.top = Top;
+  design.client_width = ClientWidth;
+  design.client_height = ClientHeight;
   if (Icon != nullptr) {
-    spec.icon_argb = IconToArgb(*Icon);
-    spec.icon_size = TIconTable::kSize;
+    design.icon_argb = IconToArgb(*Icon);
+    design.icon_size = TIconTable::kSize;
   }
-  window_ = platform::Current().CreateWindow(spec);
+  window_ = platform::Current().CreateWindow(design);
   // Drawn where the window shows it from, when the window offers the memory.
   if (window_) frame_.UseStorage(window_->Storage());
   frame_.Resize(ClientWidth, ClientHeight, ColorToPixel(Color));
@@ -34,7 +34,6 @@ void TForm::CreateHandle() {
   // The canvas brush takes the window's colour and the canvas font is a copy of the window's font.
   canvas_.Brush->Color.Initialize(Color);
   canvas_.Pen->Color.Initialize(clBlack);
-  canvas_.Font->Name = Font.Name;
   canvas_.Font->Size.Initialize(Font.Size());
   canvas_.Font->Color.Initialize(Font.Color);
 }
@@ -51,6 +50,9 @@ void TForm::DoCreate() {
 }
 
 void TForm::KeyDown(WORD key, TShiftState shift) {
+  // The platform keeps a plain Tab (Shift+Tab too) for moving the focus between a form's controls, so
+  // it never reaches the form's handler, whichever backend delivered it.
+  if (key == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) return;
   if (OnKeyDown) Application->Guard([&] { OnKeyDown(this, key, shift); });
 }
 

@@ -14,8 +14,6 @@
 
 namespace forms {
 
-enum TPosition { poDesigned, poDefault, poScreenCenter };
-
 class TForm : public TComponent {
  public:
   explicit TForm(TComponent* AOwner);
@@ -28,10 +26,8 @@ class TForm : public TComponent {
   int Top = 0;
   int ClientWidth = 0;
   int ClientHeight = 0;
-  TPosition Position = poDesigned;
   TColor Color = clBtnFace;
   TFontDefinition Font;
-  bool KeyPreview = false;  // the window has no child controls, so keys always reach it
   const TIconTable* Icon = nullptr;
 
   TNotifyEvent OnCreate;
@@ -91,10 +87,8 @@ struct TFormDefinition {
   int Top;
   int ClientWidth;
   int ClientHeight;
-  TPosition Position;
   TColor Color;
   forms::TFontDefinition Font;
-  bool KeyPreview;
   const TIconTable* Icon;
   void (F::*OnCreate)(TObject*);
   void (F::*OnKeyDown)(TObject*, WORD&, TShiftState);
@@ -112,10 +106,8 @@ void ReadFormDefinition(F* form, const TFormDefinition<F>& def) {
   form->Top = def.Top;
   form->ClientWidth = def.ClientWidth;
   form->ClientHeight = def.ClientHeight;
-  form->Position = def.Position;
   form->Color = def.Color;
   form->Font = def.Font;
-  form->KeyPreview = def.KeyPreview;
   form->Icon = def.Icon;
   using namespace std::placeholders;
   if (def.OnCreate) form->OnCreate = std::bind(def.OnCreate, form, _1);

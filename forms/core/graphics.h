@@ -2,7 +2,6 @@
 // styles, mode, face and character set stay as they are created (one pixel, solid, copy, "Tahoma").
 #pragma once
 
-#include <string>
 
 #include "forms/core/canvas_recording.h"
 #include "forms/core/colors.h"
@@ -52,16 +51,15 @@ class TFont {
       : Size(canvas, CanvasStep::Kind::FontSize, 8), Color(canvas, CanvasStep::Kind::FontColor, clWindowText) {}
   CanvasAttribute<int> Size;  // points
   CanvasAttribute<TColor> Color;
-  std::string Name = "Tahoma";  // regular, default character set
 
   // The character (em) height in pixels: Size × 96 ÷ 72 to the nearest pixel. The layer always
   // works at 96 pixels per inch; positions are never scaled.
   int EmPixels() const;
 };
 
-// A font as a window definition stores it: face, height in pixels (negative: the em height), colour.
+// A font as a window definition stores it: height in pixels (negative: the em height) and colour. The
+// face is always "Tahoma" (or what stands in for it), regular, default character set.
 struct TFontDefinition {
-  const char* Name = "Tahoma";
   int Height = -11;
   TColor Color = clWindowText;
   // The size in points that a height gives at 96 pixels per inch.

@@ -14,7 +14,7 @@
 
 namespace forms::platform {
 
-struct WindowSpec {
+struct WindowDesign {
   std::string caption_utf8;
   int left = 0;  // outer top-left corner of the window on the screen
   int top = 0;
@@ -51,7 +51,7 @@ class Backend {
  public:
   virtual ~Backend() = default;
   // Builds the window hidden.
-  virtual std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) = 0;
+  virtual std::unique_ptr<Window> CreateWindow(const WindowDesign& design) = 0;
   // Milliseconds on a monotonic clock.
   virtual uint64_t NowMs() = 0;
   // The next input or window event. Waits at most `timeout_ms` (negative: until one comes; 0: only

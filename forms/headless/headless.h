@@ -52,7 +52,7 @@ void Stall(uint64_t ms);
 // What the window shows: the frame as last presented (empty before the window is shown).
 const Frame& Screen();
 bool WindowShown();
-const platform::WindowSpec& WindowDefinition();
+const platform::WindowDesign& WindowDefinition();
 const std::vector<ErrorBox>& ErrorBoxes();
 // While refused, switching a timer on fails as when the platform has no timers left.
 void RefuseTimers(bool refuse);

@@ -16,7 +16,7 @@ struct State {
   int timers_in_use = 0;
   Frame screen;
   bool shown = false;
-  platform::WindowSpec spec;
+  platform::WindowDesign design;
 };
 
 State& S() {
@@ -26,8 +26,8 @@ State& S() {
 
 class HeadlessWindow : public platform::Window {
  public:
-  explicit HeadlessWindow(const platform::WindowSpec& spec) {
-    S().spec = spec;
+  explicit HeadlessWindow(const platform::WindowDesign& design) {
+    S().design = design;
     S().shown = false;
     S().screen = Frame();
   }
@@ -49,8 +49,8 @@ class HeadlessWindow : public platform::Window {
 
 class HeadlessBackend : public platform::Backend {
  public:
-  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec& spec) override {
-    return std::make_unique<HeadlessWindow>(spec);
+  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowDesign& design) override {
+    return std::make_unique<HeadlessWindow>(design);
   }
   uint64_t NowMs() override { return S().now; }
   bool NextEvent(platform::Event& event, int64_t timeout_ms) override {
@@ -182,7 +182,7 @@ uint64_t Now() { return S().now; }
 void Stall(uint64_t ms) { S().now += ms; }
 const Frame& Screen() { return S().screen; }
 bool WindowShown() { return S().shown; }
-const platform::WindowSpec& WindowDefinition() { return S().spec; }
+const platform::WindowDesign& WindowDefinition() { return S().design; }
 const std::vector<ErrorBox>& ErrorBoxes() { return S().error_boxes; }
 void RefuseTimers(bool refuse) { S().refuse_timers = refuse; }
 int TimersInUse() { return S().timers_in_use; }

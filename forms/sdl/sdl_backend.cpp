@@ -18,9 +18,9 @@ namespace {
 
 class SdlBackend : public platform::Backend {
  public:
-  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec& spec) override {
+  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowDesign& design) override {
     StartVideo();
-    auto window = std::make_unique<SdlWindow>(spec);
+    auto window = std::make_unique<SdlWindow>(design);
     if (!window->Created()) {
       std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramFileName().c_str(), SDL_GetError());
       std::exit(1);

@@ -97,9 +97,6 @@ std::optional<WORD> VirtualKey(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mo
   for (const KeypadRow& row : kKeypad) {
     if (row.scancode == scancode) return (mod & KMOD_NUM) ? row.with_num_lock : row.without_num_lock;
   }
-  if (scancode == SDL_SCANCODE_TAB && !(mod & (KMOD_CTRL | KMOD_ALT))) {
-    return std::nullopt;  // the platform keeps a plain Tab for moving the focus between controls
-  }
   for (const KeyRow& row : kKeys) {
     if (row.scancode == scancode) return row.vk;
   }

@@ -9,8 +9,7 @@
 
 namespace forms::sdl {
 
-// The virtual-key code of a key going down, or nothing when the key is not delivered (Tab without
-// Ctrl or Alt, keys without a code).
+// The virtual-key code of a key going down, or nothing for keys without a code.
 std::optional<WORD> VirtualKey(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod);
 
 // The modifier set of an SDL modifier state.

@@ -2,15 +2,15 @@
 
 namespace forms::sdl {
 
-SdlWindow::SdlWindow(const platform::WindowSpec& spec) : left_(spec.left), top_(spec.top) {
-  window_ = SDL_CreateWindow(spec.caption_utf8.c_str(), spec.left, spec.top, spec.client_width,
-                             spec.client_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+SdlWindow::SdlWindow(const platform::WindowDesign& design) : left_(design.left), top_(design.top) {
+  window_ = SDL_CreateWindow(design.caption_utf8.c_str(), design.left, design.top, design.client_width,
+                             design.client_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return;  // the backend reports it
   id_ = SDL_GetWindowID(window_);
-  if (spec.icon_size > 0) {
+  if (design.icon_size > 0) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(spec.icon_argb.data()), spec.icon_size, spec.icon_size, 32,
-        spec.icon_size * 4, SDL_PIXELFORMAT_ARGB8888);
+        const_cast<uint32_t*>(design.icon_argb.data()), design.icon_size, design.icon_size, 32,
+        design.icon_size * 4, SDL_PIXELFORMAT_ARGB8888);
     if (icon != nullptr) {
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);

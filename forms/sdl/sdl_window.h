@@ -11,7 +11,7 @@ namespace forms::sdl {
 
 class SdlWindow : public platform::Window, private FrameStorage {
  public:
-  explicit SdlWindow(const platform::WindowSpec& spec);
+  explicit SdlWindow(const platform::WindowDesign& design);
   ~SdlWindow() override;
 
   void Show() override;

@@ -12,8 +12,8 @@ Win32Backend::Win32Backend() {
   counter_frequency_ = static_cast<uint64_t>(frequency.QuadPart);
 }
 
-std::unique_ptr<platform::Window> Win32Backend::CreateWindow(const platform::WindowSpec& spec) {
-  auto window = std::make_unique<Win32Window>(spec, &events_);
+std::unique_ptr<platform::Window> Win32Backend::CreateWindow(const platform::WindowDesign& design) {
+  auto window = std::make_unique<Win32Window>(design, &events_);
   window_ = window->Handle();
   return window;
 }

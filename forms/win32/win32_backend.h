@@ -15,7 +15,7 @@ class Win32Backend : public platform::Backend {
  public:
   Win32Backend();
 
-  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec& spec) override;
+  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowDesign& design) override;
   uint64_t NowMs() override;
   bool NextEvent(platform::Event& event, int64_t timeout_ms) override;
   bool AcquireTimer() override;

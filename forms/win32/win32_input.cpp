@@ -32,8 +32,6 @@ TShiftState ShiftStateOf(const Modifiers& held) {
 }
 
 std::optional<platform::Event> KeyDownEvent(WPARAM vk, const Modifiers& held) {
-  // A form with controls keeps a plain Tab for moving the focus between them; the window never sees it.
-  if (vk == VK_TAB && !held.ctrl && !held.alt) return std::nullopt;
   if (vk == 0 || vk > 0xFF) return std::nullopt;
   platform::Event event;
   event.kind = platform::Event::Kind::KeyDown;

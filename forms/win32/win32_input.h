@@ -20,8 +20,8 @@ Modifiers HeldModifiers();
 
 TShiftState ShiftStateOf(const Modifiers& held);
 
-// The KeyDown event of WM_KEYDOWN or WM_SYSKEYDOWN with virtual-key code `vk`, or nothing when the key is
-// not delivered (Tab without Ctrl or Alt).
+// The KeyDown event of WM_KEYDOWN or WM_SYSKEYDOWN with virtual-key code `vk`, or nothing for a code
+// outside 1..255.
 std::optional<platform::Event> KeyDownEvent(WPARAM vk, const Modifiers& held);
 
 // The MouseDown event of a button-down or double-click message, or nothing for any other message.

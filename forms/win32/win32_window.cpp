@@ -41,14 +41,14 @@ HICON ResourceIcon(int size) {
 
 // An icon made from the window definition's pixels (0xAARRGGBB, rows top down): a 32-bit colour bitmap
 // with alpha, which is the layout of a top-down BI_RGB bitmap, and an empty mask.
-HICON PixelIcon(const platform::WindowSpec& spec) {
-  if (spec.icon_size <= 0 || spec.icon_argb.size() != static_cast<size_t>(spec.icon_size) * spec.icon_size) {
+HICON PixelIcon(const platform::WindowDesign& design) {
+  if (design.icon_size <= 0 || design.icon_argb.size() != static_cast<size_t>(design.icon_size) * design.icon_size) {
     return nullptr;
   }
   BITMAPV5HEADER header{};
   header.bV5Size = sizeof header;
-  header.bV5Width = spec.icon_size;
-  header.bV5Height = -spec.icon_size;
+  header.bV5Width = design.icon_size;
+  header.bV5Height = -design.icon_size;
   header.bV5Planes = 1;
   header.bV5BitCount = 32;
   header.bV5Compression = BI_BITFIELDS;
@@ -61,9 +61,9 @@ HICON PixelIcon(const platform::WindowSpec& spec) {
   HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
   ReleaseDC(nullptr, screen);
   if (colour == nullptr) return nullptr;
-  std::memcpy(bits, spec.icon_argb.data(), spec.icon_argb.size() * sizeof(uint32_t));
-  const std::vector<uint8_t> mask_bits(static_cast<size_t>((spec.icon_size + 15) / 16 * 2) * spec.icon_size, 0);
-  HBITMAP mask = CreateBitmap(spec.icon_size, spec.icon_size, 1, 1, mask_bits.data());
+  std::memcpy(bits, design.icon_argb.data(), design.icon_argb.size() * sizeof(uint32_t));
+  const std::vector<uint8_t> mask_bits(static_cast<size_t>((design.icon_size + 15) / 16 * 2) * design.icon_size, 0);
+  HBITMAP mask = CreateBitmap(design.icon_size, design.icon_size, 1, 1, mask_bits.data());
   ICONINFO info{};
   info.fIcon = TRUE;
   info.hbmColor = colour;
@@ -99,17 +99,17 @@ void CopyFrameToDc(HDC dc, const Frame& frame, const Rect& area) {
                     shown.Left, 0, 0, static_cast<UINT>(rows), frame.Row(shown.Top), &info, DIB_RGB_COLORS);
 }
 
-Win32Window::Win32Window(const platform::WindowSpec& spec, std::deque<platform::Event>* events) : events_(events) {
+Win32Window::Win32Window(const platform::WindowDesign& design, std::deque<platform::Event>* events) : events_(events) {
   RegisterWindowClass(&Win32Window::WindowProc);
-  const SIZE outer = OuterSizeFor(spec.client_width, spec.client_height);
-  const std::wstring caption = Widen(spec.caption_utf8);
-  hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClassName, caption.c_str(), kWindowStyle, spec.left, spec.top,
+  const SIZE outer = OuterSizeFor(design.client_width, design.client_height);
+  const std::wstring caption = Widen(design.caption_utf8);
+  hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClassName, caption.c_str(), kWindowStyle, design.left, design.top,
                           outer.cx, outer.cy, nullptr, nullptr, Instance(), this);
   if (hwnd_ == nullptr) {
     std::fprintf(stderr, "cannot open a window (error %lu)\n", GetLastError());
     std::exit(1);
   }
-  SetIcons(spec);
+  SetIcons(design);
 }
 
 Win32Window::~Win32Window() {
@@ -121,13 +121,13 @@ Win32Window::~Win32Window() {
   if (small_icon_ != nullptr) DestroyIcon(small_icon_);
 }
 
-void Win32Window::SetIcons(const platform::WindowSpec& spec) {
+void Win32Window::SetIcons(const platform::WindowDesign& design) {
   // The program's icon resource is what Explorer shows for the file too; the definition's pixels are
   // the fallback for programs built without it (tests).
   big_icon_ = ResourceIcon(GetSystemMetrics(SM_CXICON));
   small_icon_ = ResourceIcon(GetSystemMetrics(SM_CXSMICON));
-  if (big_icon_ == nullptr) big_icon_ = PixelIcon(spec);
-  if (small_icon_ == nullptr) small_icon_ = PixelIcon(spec);
+  if (big_icon_ == nullptr) big_icon_ = PixelIcon(design);
+  if (small_icon_ == nullptr) small_icon_ = PixelIcon(design);
   if (big_icon_ != nullptr) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
   if (small_icon_ != nullptr) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
 }

@@ -19,7 +19,7 @@ inline constexpr const wchar_t* kWindowClassName = L"forms.TForm";
 class Win32Window : public platform::Window {
  public:
   // Builds the window hidden. Events its messages give are appended to `events`.
-  Win32Window(const platform::WindowSpec& spec, std::deque<platform::Event>* events);
+  Win32Window(const platform::WindowDesign& design, std::deque<platform::Event>* events);
   ~Win32Window() override;
   Win32Window(const Win32Window&) = delete;
   Win32Window& operator=(const Win32Window&) = delete;
@@ -33,7 +33,7 @@ class Win32Window : public platform::Window {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void Paint();
-  void SetIcons(const platform::WindowSpec& spec);
+  void SetIcons(const platform::WindowDesign& design);
 
   HWND hwnd_ = nullptr;
   std::deque<platform::Event>* events_;

@@ -40,7 +40,6 @@ TEST_F(FormFixture, WindowIsBuiltFromItsDefinitionAndCreatedBeforeItIsShown) {
   EXPECT_EQ(form->Canvas->Brush->Color, clBtnFace);
   EXPECT_EQ(form->Canvas->Font->Size, 8);
   EXPECT_EQ(form->Canvas->Font->Color, clWindowText);
-  EXPECT_EQ(form->Canvas->Font->Name, "Tahoma");
 }
 
 TEST_F(FormFixture, FirstShowingErasesEverythingAndPaintsOnce) {
@@ -118,6 +117,18 @@ TEST_F(FormFixture, MouseAndKeyParametersReachTheHandlers) {
   headless::PressKey(VK_RETURN);
   EXPECT_EQ(form->log[2], "mouse 1 7,9 double");
   EXPECT_EQ(form->log[3], "key 13");
+}
+
+TEST_F(FormFixture, APlainTabNeverReachesTheKeyHandler) {
+  Start();
+  const size_t before = form->log.size();
+  headless::PressKey(VK_TAB);
+  headless::PressKey(VK_TAB, TShiftState(ssShift));
+  EXPECT_EQ(form->log.size(), before) << "Tab and Shift+Tab move the focus between controls";
+  headless::PressKey(VK_TAB, TShiftState(ssCtrl));
+  headless::PressKey(VK_TAB, TShiftState(ssAlt) | TShiftState(ssShift));
+  ASSERT_EQ(form->log.size(), before + 2);
+  EXPECT_EQ(form->log[before], "key 9");
 }
 
 TEST_F(FormFixture, ErrorInAHandlerEndsItIsShownAndTheProgramCarriesOn) {

@@ -9,7 +9,7 @@ using testing_support::CountPixels;
 
 TEST_F(DuelpadFixture, WindowIsBuiltFromItsDefinition) {
   Start();
-  const platform::WindowSpec& window = headless::WindowDefinition();
+  const platform::WindowDesign& window = headless::WindowDefinition();
   EXPECT_EQ(window.caption_utf8, "КАМЕНЬ-НОЖНИЦЫ-БУМАГА              ");
   EXPECT_EQ(duelpad::Form1->Caption.size(), 35u);
   EXPECT_EQ(window.client_width, 617);

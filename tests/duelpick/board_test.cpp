@@ -17,7 +17,7 @@ constexpr Rect kLeftBoxSpot{174, 372, 184, 376};
 
 TEST_F(DuelpickFixture, WindowIsBuiltFromItsDefinition) {
   StartWithRealPicture();
-  const platform::WindowSpec& window = headless::WindowDefinition();
+  const platform::WindowDesign& window = headless::WindowDefinition();
   EXPECT_EQ(window.caption_utf8, "КАМЕНЬ НОЖНИЦЫ БУМАГА");
   EXPECT_EQ(window.client_width, 601);
   EXPECT_EQ(window.client_height, 437);

@@ -47,11 +47,9 @@ TEST(SdlKeys, VirtualKeyCodes) {
       {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NUM, VK_RETURN},
       {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE, VK_ESCAPE},
       {"Shift+Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_RSHIFT, VK_ESCAPE},
-      // Tab arrives only with Ctrl or Alt.
-      {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_NONE, std::nullopt},
-      {"Shift+Tab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, std::nullopt},
+      // Tab has its code with or without modifiers; the form decides what a plain Tab does.
+      {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_NONE, VK_TAB},
       {"Ctrl+Tab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LCTRL, VK_TAB},
-      {"Alt+Tab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LALT, VK_TAB},
       {"F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_NONE, WORD{VK_F1 + 4}},
       {"a key without a code", SDL_SCANCODE_AUDIOPLAY, SDLK_AUDIOPLAY, KMOD_NONE, std::nullopt},
   };

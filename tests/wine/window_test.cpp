@@ -17,16 +17,16 @@ using Kind = platform::Event::Kind;
 
 win32::Win32Backend& Backend() { return dynamic_cast<win32::Win32Backend&>(platform::Current()); }
 
-platform::WindowSpec Spec(int width, int height, int left = 320, int top = 288) {
-  platform::WindowSpec spec;
-  spec.caption_utf8 = "Проба";
-  spec.left = left;
-  spec.top = top;
-  spec.client_width = width;
-  spec.client_height = height;
-  spec.icon_size = 32;
-  spec.icon_argb.assign(32 * 32, 0xFF0000FFu);
-  return spec;
+platform::WindowDesign Design(int width, int height, int left = 320, int top = 288) {
+  platform::WindowDesign design;
+  design.caption_utf8 = "Проба";
+  design.left = left;
+  design.top = top;
+  design.client_width = width;
+  design.client_height = height;
+  design.icon_size = 32;
+  design.icon_argb.assign(32 * 32, 0xFF0000FFu);
+  return design;
 }
 
 // Every event waiting now, without waiting for more.
@@ -51,8 +51,8 @@ struct WindowFixture : ::testing::Test {
     window.reset();
     TakeEvents();
   }
-  HWND Open(const platform::WindowSpec& spec) {
-    window = Backend().CreateWindow(spec);
+  HWND Open(const platform::WindowDesign& design) {
+    window = Backend().CreateWindow(design);
     return Backend().MainWindow();
   }
   std::unique_ptr<platform::Window> window;
@@ -70,7 +70,7 @@ TEST_F(WindowFixture, ClientAreaHasTheDefinedSizeAndTheOuterCornerTheDefinedPlac
       {800, 600, -5, 40},
   };
   for (const Geometry& c : cases) {
-    HWND hwnd = Open(Spec(c.width, c.height, c.left, c.top));
+    HWND hwnd = Open(Design(c.width, c.height, c.left, c.top));
     ASSERT_NE(hwnd, nullptr);
     RECT client{}, outer{};
     GetClientRect(hwnd, &client);
@@ -98,9 +98,9 @@ TEST_F(WindowFixture, CaptionIsTheUtf8TextInUtf16WithItsTrailingSpaces) {
       {"", L""},
   };
   for (const auto& c : cases) {
-    platform::WindowSpec spec = Spec(200, 100);
-    spec.caption_utf8 = c.utf8;
-    HWND hwnd = Open(spec);
+    platform::WindowDesign design = Design(200, 100);
+    design.caption_utf8 = c.utf8;
+    HWND hwnd = Open(design);
     wchar_t text[128] = {};
     GetWindowTextW(hwnd, text, 128);
     EXPECT_EQ(std::wstring(text), std::wstring(c.shown)) << c.utf8;
@@ -108,7 +108,7 @@ TEST_F(WindowFixture, CaptionIsTheUtf8TextInUtf16WithItsTrailingSpaces) {
 }
 
 TEST_F(WindowFixture, WindowHasAnIconAndTheButtonFaceAsClassBackground) {
-  HWND hwnd = Open(Spec(200, 100));
+  HWND hwnd = Open(Design(200, 100));
   EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), 0);
   EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
   LOGBRUSH brush{};
@@ -118,10 +118,10 @@ TEST_F(WindowFixture, WindowHasAnIconAndTheButtonFaceAsClassBackground) {
 }
 
 TEST_F(WindowFixture, MessagesBecomeEventsInTheirOrder) {
-  HWND hwnd = Open(Spec(617, 266));
+  HWND hwnd = Open(Design(617, 266));
   TakeEvents();
   PostMessageW(hwnd, WM_KEYDOWN, 'Z', 0x002C0001);
-  PostMessageW(hwnd, WM_KEYDOWN, VK_TAB, 0x000F0001);  // not delivered
+  PostMessageW(hwnd, WM_KEYDOWN, VK_TAB, 0x000F0001);  // delivered; the form drops a plain Tab
   PostMessageW(hwnd, WM_KEYDOWN, VK_NEXT, 0x01510001);
   PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(190, 390));
   PostMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(191, 391));
@@ -129,26 +129,27 @@ TEST_F(WindowFixture, MessagesBecomeEventsInTheirOrder) {
   PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(3, 4));  // not delivered
   PostMessageW(hwnd, WM_CLOSE, 0, 0);
   const std::vector<platform::Event> events = TakeEvents();
-  ASSERT_EQ(events.size(), 6u);
+  ASSERT_EQ(events.size(), 7u);
   EXPECT_EQ(events[0].kind, Kind::KeyDown);
   EXPECT_EQ(events[0].key, 'Z');
-  EXPECT_EQ(events[1].kind, Kind::KeyDown);
-  EXPECT_EQ(events[1].key, VK_NEXT);
-  EXPECT_EQ(events[2].kind, Kind::MouseDown);
-  EXPECT_EQ(events[2].x, 190);
-  EXPECT_EQ(events[2].y, 390);
-  EXPECT_FALSE(events[2].shift.Contains(ssDouble));
+  EXPECT_EQ(events[1].key, VK_TAB);
+  EXPECT_EQ(events[2].kind, Kind::KeyDown);
+  EXPECT_EQ(events[2].key, VK_NEXT);
   EXPECT_EQ(events[3].kind, Kind::MouseDown);
-  EXPECT_TRUE(events[3].shift.Contains(ssDouble));
+  EXPECT_EQ(events[3].x, 190);
+  EXPECT_EQ(events[3].y, 390);
+  EXPECT_FALSE(events[3].shift.Contains(ssDouble));
   EXPECT_EQ(events[4].kind, Kind::MouseDown);
-  EXPECT_EQ(events[4].button, mbRight);
-  EXPECT_TRUE(events[4].shift.Contains(ssShift));
-  EXPECT_EQ(events[5].kind, Kind::Close);
+  EXPECT_TRUE(events[4].shift.Contains(ssDouble));
+  EXPECT_EQ(events[5].kind, Kind::MouseDown);
+  EXPECT_EQ(events[5].button, mbRight);
+  EXPECT_TRUE(events[5].shift.Contains(ssShift));
+  EXPECT_EQ(events[6].kind, Kind::Close);
   EXPECT_TRUE(IsWindow(hwnd)) << "closing is left to the layer";
 }
 
 TEST_F(WindowFixture, AltF4StillClosesTheWindowAfterTheKeyIsDelivered) {
-  HWND hwnd = Open(Spec(617, 266));
+  HWND hwnd = Open(Design(617, 266));
   TakeEvents();
   // The Alt bit of the key data (KF_ALTDOWN), as the system sets it for a key pressed with Alt.
   PostMessageW(hwnd, WM_SYSKEYDOWN, VK_F1 + 3, (static_cast<LPARAM>(KF_ALTDOWN) << 16) | 0x003E0001);
@@ -160,7 +161,7 @@ TEST_F(WindowFixture, AltF4StillClosesTheWindowAfterTheKeyIsDelivered) {
 }
 
 TEST_F(WindowFixture, SizeChangeIsReportedAsTheNewClientSize) {
-  HWND hwnd = Open(Spec(617, 266));
+  HWND hwnd = Open(Design(617, 266));
   TakeEvents();
   const SIZE outer = win32::OuterSizeFor(700, 300);
   SetWindowPos(hwnd, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -171,7 +172,7 @@ TEST_F(WindowFixture, SizeChangeIsReportedAsTheNewClientSize) {
 }
 
 TEST_F(WindowFixture, RepaintRequestBecomesAnExposeOfItsRectangleAndIsAnsweredOnce) {
-  HWND hwnd = Open(Spec(617, 266, 30, 30));
+  HWND hwnd = Open(Design(617, 266, 30, 30));
   window->Show();  // a hidden window is never asked to repaint
   TakeEvents();
   RECT part{10, 20, 110, 70};
@@ -191,7 +192,7 @@ Pixel ScreenPixel(HWND hwnd, int x, int y) {
 }
 
 TEST_F(WindowFixture, PresentShowsExactlyTheGivenPartOfTheFrame) {
-  HWND hwnd = Open(Spec(120, 80, 40, 40));
+  HWND hwnd = Open(Design(120, 80, 40, 40));
   window->Show();
   Frame frame(120, 80, 0x123456);  // an odd colour: "not shown" cannot pass for "shown"
   frame.Fill({10, 10, 30, 20}, 0xFF0000);
@@ -215,7 +216,7 @@ TEST_F(WindowFixture, PresentShowsExactlyTheGivenPartOfTheFrame) {
 }
 
 TEST_F(WindowFixture, ShowingAsksForNoRepaintOfItsOwnSinceTheLayerPaintsOnShowing) {
-  HWND hwnd = Open(Spec(200, 100, 60, 60));
+  HWND hwnd = Open(Design(200, 100, 60, 60));
   TakeEvents();
   window->Show();
   EXPECT_TRUE(IsWindowVisible(hwnd));
@@ -229,7 +230,7 @@ TEST(Win32Backend, WaitsUntilAnEventOrTheDeadline) {
   EXPECT_FALSE(Backend().NextEvent(event, 40));
   EXPECT_GE(Backend().NowMs(), start + 40) << "never gives up before the deadline";
   // A message already waiting ends a wait without limit at once.
-  auto window = Backend().CreateWindow(Spec(100, 50));
+  auto window = Backend().CreateWindow(Design(100, 50));
   TakeEvents();
   PostMessageW(Backend().MainWindow(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
   ASSERT_TRUE(Backend().NextEvent(event, -1));
