@@ -1,0 +1,35 @@
+// The functions the page's side of the web backend provides (web_backend.js, web_text.js).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// --- The window (web_backend.js) ---
+void forms_web_open_window(const char* caption_utf8, int client_width, int client_height, const uint32_t* icon_argb,
+                           int icon_size);
+void forms_web_show_window();
+void forms_web_present(const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
+
+// --- Input and waiting (web_backend.js) ---
+// Kinds of queued input events.
+enum { kFormsWebNone = 0, kFormsWebKey = 1, kFormsWebPress = 2, kFormsWebRepaint = 3 };
+int forms_web_take_event(int32_t numbers[5], char* code, int code_size, char* key, int key_size);
+void forms_web_wait(double until_ms);
+
+// --- Files beside the page (web_backend.js) ---
+// result[0]: the bytes (from malloc), result[1]: their count, or -1 on failure.
+void forms_web_fetch(const char* name, int32_t result[2], char* reason, int reason_size, char* address,
+                     int address_size);
+
+// --- The program (web_backend.js) ---
+[[noreturn]] void forms_web_halt(int exit_code);
+void forms_web_program_name(char* buffer, int size);
+
+// --- Text (web_text.js) ---
+void forms_web_font_metrics(int em_pixels, int32_t metrics[2]);
+// Renders a glyph: writes advance, left, top, width and height, and keeps its coverage for the next call.
+void forms_web_render_glyph(int em_pixels, uint32_t codepoint, int32_t info[5]);
+void forms_web_glyph_coverage(uint8_t* coverage);
+
+}
