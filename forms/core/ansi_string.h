@@ -14,6 +14,9 @@ using AnsiString = std::string;  // bytes in code page 1251
 // The Unicode character of one code-page-1251 byte.
 char32_t Cp1251ToUnicode(unsigned char byte);
 
+// Decodes the UTF-8 sequence that starts at text[i] and moves i past it; malformed input gives U+FFFD.
+char32_t NextCodePoint(std::string_view text, size_t& i);
+
 // Converts UTF-8 source text into code page 1251; a character the code page lacks becomes '?'.
 AnsiString Utf8ToAnsi(std::string_view utf8);
 
