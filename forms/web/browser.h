@@ -5,15 +5,29 @@
 
 extern "C" {
 
-// --- The window (web_backend.js) ---
+// --- The windows (web_backend.js) ---
+// The canvases frames are shown on.
+enum { kFormsWebGameCanvas = 0, kFormsWebBoxCanvas = 1 };
 void forms_web_open_window(const char* caption_utf8, int client_width, int client_height, const uint32_t* icon_argb,
                            int icon_size);
 void forms_web_show_window();
-void forms_web_present(const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
+// Shows the part (x, y, w, h) of a `width` × `height` frame of RGBA pixels on a canvas.
+void forms_web_present(int canvas, const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
+// The error box: a small window over the game, modal, whose client area is a `width` × `height` canvas.
+void forms_web_open_box(const char* title_utf8, const char* text_utf8, int width, int height);
+void forms_web_close_box();
 
 // --- Input and waiting (web_backend.js) ---
 // Kinds of queued input events.
-enum { kFormsWebNone = 0, kFormsWebKey = 1, kFormsWebPress = 2, kFormsWebRepaint = 3 };
+enum {
+  kFormsWebNone = 0,
+  kFormsWebKey = 1,         // a key went down: code, key, modifiers
+  kFormsWebPress = 2,       // a press on the game: button, x, y, clicks, modifiers
+  kFormsWebRepaint = 3,     // the game's canvas lost its pixels
+  kFormsWebBoxPress = 4,    // the error box: the left button went down on it at x, y
+  kFormsWebBoxMove = 5,     // the pointer moved while that button was held
+  kFormsWebBoxRelease = 6,  // the button came up
+};
 int forms_web_take_event(int32_t numbers[5], char* code, int code_size, char* key, int key_size);
 void forms_web_wait(double until_ms);
 

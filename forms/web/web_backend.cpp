@@ -17,26 +17,72 @@
 // Files: fetched from the page's folder (web_read_file.cpp); the full path is the file's address, the
 //   reason the HTTP status text.
 // Text: the browser's text drawing (web_text.js, web_font_engine.cpp).
-// Error box: a blocking alert until the layer draws its own box.
+// Error box: the layer's own box in a small window over the game (web_error_box.cpp), modal: presses
+//   elsewhere on the page do nothing, keys are the box's; the program waits until it is dismissed.
 // Halt: the listeners and the canvas go, the page is told (Module.onHalt), the program's stack unwinds.
 // Close: none; closing the page ends the program with it.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <string>
 
 #include "forms/core/platform.h"
 #include "forms/web/browser.h"
+#include "forms/web/web_error_box.h"
+#include "forms/web/web_events.h"
 #include "forms/web/web_keys.h"
 #include "forms/web/web_window.h"
 
 namespace forms::web {
+
+bool TakeBrowserEvent(BrowserEvent& event) {
+  int32_t numbers[5] = {};
+  char code[64] = "";
+  char key[64] = "";
+  event.kind = forms_web_take_event(numbers, code, sizeof code, key, sizeof key);
+  if (event.kind == kFormsWebNone) return false;
+  event.button = numbers[0];
+  event.x = numbers[1];
+  event.y = numbers[2];
+  event.clicks = numbers[3];
+  event.modifiers = numbers[4];
+  event.code = code;
+  event.key = key;
+  return true;
+}
+
 namespace {
 
-EM_JS(void, forms_web_alert, (const char* title, const char* text), {
-  alert(UTF8ToString(title) + '\n\n' + UTF8ToString(text));
-});
+// The layer's event for a browser event, if the layer has a use for it.
+bool Translate(const BrowserEvent& in, platform::Event& event) {
+  event = platform::Event{};
+  event.shift = ShiftState(in.modifiers & 1, in.modifiers & 2, in.modifiers & 4);
+  switch (in.kind) {
+    case kFormsWebKey:
+      if (const auto vk = VirtualKey(in.code, in.key)) {
+        event.kind = platform::Event::Kind::KeyDown;
+        event.key = *vk;
+        return true;
+      }
+      return false;
+    case kFormsWebPress:
+      event.kind = platform::Event::Kind::MouseDown;
+      event.button = in.button == 1 ? mbMiddle : in.button == 2 ? mbRight : mbLeft;
+      event.x = in.x;
+      event.y = in.y;
+      // The platform reports every second press of a click series as a double click; the third starts
+      // a new series.
+      if (in.clicks >= 2 && in.clicks % 2 == 0) event.shift << ssDouble;
+      return true;
+    case kFormsWebRepaint:
+      event.kind = platform::Event::Kind::Expose;
+      return true;
+    default:
+      return false;
+  }
+}
 
 class WebBackend : public platform::Backend {
  public:
@@ -51,7 +97,16 @@ class WebBackend : public platform::Backend {
     // The moment the clock reaches NowMs() + timeout_ms: the start of that millisecond.
     const double until = timeout_ms > 0 ? start_ + static_cast<double>(NowMs() + timeout_ms) : -1;
     while (true) {
-      if (TakeEvent(event)) return true;
+      if (!held_.empty()) {
+        event = held_.front();
+        held_.pop_front();
+        return true;
+      }
+      BrowserEvent in;
+      if (TakeBrowserEvent(in)) {
+        if (Translate(in, event)) return true;
+        continue;
+      }
       if (timeout_ms == 0) return false;
       if (timeout_ms > 0 && emscripten_get_now() >= until) return false;
       forms_web_wait(until);
@@ -62,7 +117,21 @@ class WebBackend : public platform::Backend {
   void ReleaseTimer() override {}
 
   void ShowErrorBox(const std::string& title, const std::string& text) override {
-    forms_web_alert(title.c_str(), text.c_str());
+    WebErrorBox box(title, text);
+    while (true) {
+      BrowserEvent in;
+      if (!TakeBrowserEvent(in)) {
+        forms_web_wait(-1);
+        continue;
+      }
+      if (WebErrorBox::Takes(in)) {
+        if (box.Handle(in)) return;
+        continue;
+      }
+      // Presses on the game cannot reach it while the box is open; anything else waits for the box.
+      platform::Event event;
+      if (in.kind != kFormsWebPress && Translate(in, event)) held_.push_back(event);
+    }
   }
 
   [[noreturn]] void Halt(int exit_code) override { forms_web_halt(exit_code); }
@@ -75,43 +144,9 @@ class WebBackend : public platform::Backend {
   }
 
  private:
-  // The next queued input the layer has a use for; false when none is queued.
-  bool TakeEvent(platform::Event& event) {
-    while (true) {
-      int32_t numbers[5] = {};
-      char code[64] = "";
-      char key[64] = "";
-      const int kind = forms_web_take_event(numbers, code, sizeof code, key, sizeof key);
-      const auto& [button, x, y, clicks, modifiers] = numbers;
-      event = platform::Event{};
-      event.shift = ShiftState(modifiers & 1, modifiers & 2, modifiers & 4);
-      switch (kind) {
-        case kFormsWebNone:
-          return false;
-        case kFormsWebKey:
-          if (const auto vk = VirtualKey(code, key)) {
-            event.kind = platform::Event::Kind::KeyDown;
-            event.key = *vk;
-            return true;
-          }
-          break;
-        case kFormsWebPress:
-          event.kind = platform::Event::Kind::MouseDown;
-          event.button = button == 1 ? mbMiddle : button == 2 ? mbRight : mbLeft;
-          event.x = x;
-          event.y = y;
-          // The platform reports every second press of a click series as a double click; the third
-          // starts a new series.
-          if (clicks >= 2 && clicks % 2 == 0) event.shift << ssDouble;
-          return true;
-        case kFormsWebRepaint:
-          event.kind = platform::Event::Kind::Expose;
-          return true;
-      }
-    }
-  }
-
   const double start_ = emscripten_get_now();
+  // Events that came while an error box was open, for after it.
+  std::deque<platform::Event> held_;
 };
 
 }  // namespace

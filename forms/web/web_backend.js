@@ -14,7 +14,8 @@ mergeInto(LibraryManager.library, {
     clientWidth: 0,  // the client size in CSS pixels
     clientHeight: 0,
     listeners: null, // aborts every listener when the program ends
-    box: null,       // the open error box: its backdrop and its canvas
+    box: null,       // the open error box: its backdrop, its canvas and the canvas's context
+    shownOnce: false,
 
     // Runs `body` (which enters the program) from a browser callback. The program's end unwinds it with
     // 'unwind', which is no error.
@@ -120,21 +121,91 @@ mergeInto(LibraryManager.library, {
     FormsWeb.canvas.style.visibility = '';
   },
 
-  // Shows the part (x, y, w, h) of a frame of RGBA pixels, `width` × `height`, at `pixels`.
+  // Shows the part (x, y, w, h) of a frame of RGBA pixels, `width` × `height`, at `pixels`, on the game's
+  // canvas (0) or the error box's (1).
   forms_web_present__deps: ['$FormsWeb'],
-  forms_web_present: function(pixels, width, height, x, y, w, h) {
-    var canvas = FormsWeb.canvas;
+  forms_web_present: function(target, pixels, width, height, x, y, w, h) {
+    var canvas = target === 0 ? FormsWeb.canvas : FormsWeb.box.canvas;
+    var context = target === 0 ? FormsWeb.context : FormsWeb.box.context;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
       x = 0; y = 0; w = width; h = height;
     }
     var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    FormsWeb.context.putImageData(new ImageData(data, width, height), 0, 0, x, y, w, h);
-    if (!FormsWeb.shownOnce) {
+    context.putImageData(new ImageData(data, width, height), 0, 0, x, y, w, h);
+    if (target === 0 && !FormsWeb.shownOnce) {
       FormsWeb.shownOnce = true;
-      if (typeof performance.mark === 'function') performance.mark('forms-first-frame');
+      performance.mark('forms-first-frame');
     }
+  },
+
+  // Opens the error box: a small window centred over the game, with the title in its caption bar and a
+  // `width` × `height` canvas as its client area, above a backdrop that keeps presses off the page. For
+  // assistive technology it is an alert dialog named by the title and described by the text.
+  forms_web_open_box__deps: ['$FormsWeb'],
+  forms_web_open_box: function(title, text, width, height) {
+    var backdrop = document.createElement('div');
+    backdrop.style.cssText = 'position: fixed; inset: 0; z-index: 2147483647';
+    var box = document.createElement('div');
+    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-modal', 'true');
+    box.tabIndex = -1;
+    box.style.cssText = 'position: absolute; border: 1px solid #646464; background: #f0f0f0; ' +
+                        'box-shadow: 2px 2px 8px rgba(0, 0, 0, 0.35); outline: none';
+    var caption = document.createElement('div');
+    caption.id = 'forms-box-title';
+    caption.textContent = UTF8ToString(title);
+    caption.style.cssText = 'padding: 4px 8px; background: #fff; font: 12px sans-serif; white-space: pre; ' +
+                            'user-select: none';
+    var message = document.createElement('div');
+    message.id = 'forms-box-text';
+    message.textContent = UTF8ToString(text);
+    // Read out, not shown: the canvas shows it.
+    message.style.cssText = 'position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%)';
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.cssText = 'display: block; width: ' + width + 'px; height: ' + height + 'px';
+    box.setAttribute('aria-labelledby', caption.id);
+    box.setAttribute('aria-describedby', message.id);
+    box.append(caption, canvas, message);
+    backdrop.append(box);
+    document.body.append(backdrop);
+    var game = FormsWeb.canvas.getBoundingClientRect();
+    box.style.left = Math.max(0, game.left + (game.width - box.offsetWidth) / 2) + 'px';
+    box.style.top = Math.max(0, game.top + (game.height - box.offsetHeight) / 2) + 'px';
+    box.focus();
+    // The left button works the box's button: a press on the client area, then the pointer's moves and
+    // the release wherever they happen.
+    var at = function(e) {
+      var p = FormsWeb.position(e, canvas, width, height);
+      return { x: p[0], y: p[1] };
+    };
+    var held = false;
+    var options = { signal: FormsWeb.listeners.signal };
+    canvas.addEventListener('mousedown', function(e) {
+      if (e.button !== 0) return;
+      held = true;
+      FormsWeb.push(Object.assign({ kind: 4 }, at(e)));
+    }, options);
+    backdrop.addEventListener('mousemove', function(e) {
+      if (held) FormsWeb.push(Object.assign({ kind: 5 }, at(e)));
+    }, options);
+    backdrop.addEventListener('mouseup', function(e) {
+      if (e.button !== 0 || !held) return;
+      held = false;
+      FormsWeb.push(Object.assign({ kind: 6 }, at(e)));
+    }, options);
+    backdrop.addEventListener('contextmenu', function(e) { e.preventDefault(); }, options);
+    FormsWeb.box = { backdrop: backdrop, canvas: canvas, context: canvas.getContext('2d', { alpha: false }) };
+  },
+
+  forms_web_close_box__deps: ['$FormsWeb'],
+  forms_web_close_box: function() {
+    if (!FormsWeb.box) return;
+    FormsWeb.box.backdrop.remove();
+    FormsWeb.box = null;
   },
 
   // Takes the next input event: returns its kind (0 when there is none) and writes its numbers
@@ -215,6 +286,7 @@ mergeInto(LibraryManager.library, {
     FormsWeb.queue = [];
     FormsWeb.resume = null;
     if (FormsWeb.canvas) FormsWeb.canvas.remove();
+    if (FormsWeb.box) FormsWeb.box.backdrop.remove();
     if (typeof Module['onHalt'] === 'function') Module['onHalt'](code);
     throw 'unwind';
   },

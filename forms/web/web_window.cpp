@@ -4,14 +4,7 @@
 
 namespace forms::web {
 
-WebWindow::WebWindow(const platform::WindowDesign& design) {
-  forms_web_open_window(design.caption_utf8.c_str(), design.client_width, design.client_height,
-                        design.icon_argb.empty() ? nullptr : design.icon_argb.data(), design.icon_size);
-}
-
-void WebWindow::Show() { forms_web_show_window(); }
-
-void WebWindow::Present(const Frame& frame, const Rect& area) {
+void CanvasPresenter::Present(const Frame& frame, const Rect& area) {
   Rect r = Intersect(area, frame.Bounds());
   if (frame.Width() != width_ || frame.Height() != height_) {
     // A new size: the canvas is sized again, which clears it, and all of the frame is shown.
@@ -30,7 +23,14 @@ void WebWindow::Present(const Frame& frame, const Rect& area) {
       out[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
   }
-  forms_web_present(rgba_.data(), width_, height_, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  forms_web_present(canvas_, rgba_.data(), width_, height_, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
+
+WebWindow::WebWindow(const platform::WindowDesign& design) : presenter_(kFormsWebGameCanvas) {
+  forms_web_open_window(design.caption_utf8.c_str(), design.client_width, design.client_height,
+                        design.icon_argb.empty() ? nullptr : design.icon_argb.data(), design.icon_size);
+}
+
+void WebWindow::Show() { forms_web_show_window(); }
 
 }  // namespace forms::web
