@@ -5,10 +5,11 @@ import http from 'node:http';
 import { mkdtempSync, rmSync, existsSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 // The site put together by the build (scripts/test-web.sh passes it); the browser to drive.
-export const siteDir = process.env.DUEL_WEB_SITE || path.resolve(import.meta.dirname, '../../build/web');
+export const siteDir = process.env.DUEL_WEB_SITE || fileURLToPath(new URL('../../build/web', import.meta.url));
 export const chromiumPath = process.env.DUEL_CHROMIUM || '/usr/bin/chromium';
 
 const types = {
@@ -20,8 +21,9 @@ const types = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves `root` on 127.0.0.1 at a free port. `overrides` maps a path ("/key.bmp") to the bytes to send
-// instead of the file, or to null for a 404. Nothing is cached, so every page load reads afresh.
+// Serves `root` on 127.0.0.1 at a free port. `overrides` (also the server's `overrides`, which can be
+// changed between page loads) maps a path ("/key.bmp") to the bytes to send instead of the file, or to
+// null for a 404. Nothing is cached, so every page load reads afresh.
 export async function serve(root, overrides = {}) {
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -44,7 +46,7 @@ export async function serve(root, overrides = {}) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const address = `http://127.0.0.1:${server.address().port}`;
-  return { address, close: () => new Promise((resolve) => server.close(resolve)) };
+  return { address, overrides, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
 // Headless Chromium with a fresh profile; nothing of it reaches out to the network.
