@@ -259,7 +259,7 @@ mergeInto(LibraryManager.library, {
         stringToUTF8(text.replace(/[\s.]+$/, ''), reason, reasonSize);
         FormsWeb.enter(wakeUp);
       };
-      fetch(url.href, { cache: 'no-cache' }).then(function(response) {
+      fetch(url.href).then(function(response) {
         if (!response.ok) return fail(FormsWeb.statusText(response));
         return response.arrayBuffer().then(function(buffer) {
           // The programs read nothing near this size.

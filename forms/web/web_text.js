@@ -14,23 +14,35 @@ mergeInto(LibraryManager.library, {
     surface: null,
     coverage: null,
 
-    // Starts looking for the face; the program starts once it is found or known to be missing.
+    // Starts looking for the face; the program starts once it is found or known to be missing. A game
+    // started again in the same page finds the face its first run added.
     load: function() {
       if (typeof document === 'undefined' || typeof FontFace === 'undefined') return;
-      addRunDependency('forms-face');
       var use = function(face) {
-        document.fonts.add(face);
         FormsWebText.family = '"' + face.family + '"';
+        FormsWebText.units = face.formsUnits || null;
       };
-      new FontFace('forms-tahoma', 'local("Tahoma")').load().then(use, function() {
+      var found = null;
+      document.fonts.forEach(function(face) {
+        if (face.formsUnits !== undefined && face.status === 'loaded') found = face;
+      });
+      if (found) return use(found);
+      addRunDependency('forms-face');
+      var add = function(face, units) {
+        face.formsUnits = units;
+        document.fonts.add(face);
+        use(face);
+      };
+      new FontFace('forms-tahoma', 'local("Tahoma")').load().then(function(face) {
+        add(face, null);
+      }, function() {
         return fetch(new URL('tahoma.ttf', document.baseURI).href).then(function(response) {
           if (!response.ok) throw new Error(response.status);
           return response.arrayBuffer();
         }).then(function(buffer) {
           var units = FormsWebText.lineUnits(new DataView(buffer));
           return new FontFace('forms-tahoma-file', buffer).load().then(function(face) {
-            use(face);
-            FormsWebText.units = units;
+            add(face, units);
           });
         });
       }).catch(function() {
