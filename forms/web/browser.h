@@ -41,6 +41,8 @@ void forms_web_fetch(const char* name, int32_t result[2], char* reason, int reas
 void forms_web_program_name(char* buffer, int size);
 
 // --- Text (web_text.js) ---
+// Waits until the face the page looks for is loaded or known to be missing.
+void forms_web_wait_face();
 void forms_web_font_metrics(int em_pixels, int32_t metrics[2]);
 // Renders a glyph: writes advance, left, top, width and height, and keeps its coverage for the next call.
 void forms_web_render_glyph(int em_pixels, uint32_t codepoint, int32_t info[5]);

@@ -94,23 +94,26 @@ mergeInto(LibraryManager.library, {
     canvas.style.visibility = 'hidden';
     FormsWeb.context = canvas.getContext('2d', { alpha: false });
     document.title = UTF8ToString(caption);
+    // The favicon after the first frame: it is not urgent.
     if (iconSize > 0) {
-      var picture = document.createElement('canvas');
-      picture.width = picture.height = iconSize;
-      var pictureContext = picture.getContext('2d');
-      var image = pictureContext.createImageData(iconSize, iconSize);
-      var argb = HEAPU32.subarray(icon >> 2, (icon >> 2) + iconSize * iconSize);
-      for (var i = 0; i < argb.length; ++i) {
-        var p = argb[i];
-        image.data[4 * i] = (p >>> 16) & 255;
-        image.data[4 * i + 1] = (p >>> 8) & 255;
-        image.data[4 * i + 2] = p & 255;
-        image.data[4 * i + 3] = p >>> 24;
-      }
-      pictureContext.putImageData(image, 0, 0);
-      var link = document.querySelector('link[rel="icon"]') || document.head.appendChild(document.createElement('link'));
-      link.rel = 'icon';
-      link.href = picture.toDataURL('image/png');
+      var argb = HEAPU32.slice(icon >> 2, (icon >> 2) + iconSize * iconSize);
+      setTimeout(function() {
+        var picture = document.createElement('canvas');
+        picture.width = picture.height = iconSize;
+        var pictureContext = picture.getContext('2d');
+        var image = pictureContext.createImageData(iconSize, iconSize);
+        for (var i = 0; i < argb.length; ++i) {
+          var p = argb[i];
+          image.data[4 * i] = (p >>> 16) & 255;
+          image.data[4 * i + 1] = (p >>> 8) & 255;
+          image.data[4 * i + 2] = p & 255;
+          image.data[4 * i + 3] = p >>> 24;
+        }
+        pictureContext.putImageData(image, 0, 0);
+        var link = document.querySelector('link[rel="icon"]') || document.head.appendChild(document.createElement('link'));
+        link.rel = 'icon';
+        link.href = picture.toDataURL('image/png');
+      });
     }
     FormsWeb.listeners = new AbortController();
     FormsWeb.listen();

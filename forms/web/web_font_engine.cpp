@@ -7,12 +7,20 @@ namespace {
 
 bool UsableEm(int em_pixels) { return em_pixels > 0 && em_pixels <= 2048; }
 
+// The page looks for the face while the program loads; text waits for it.
+void AwaitFace() {
+  static bool settled = false;
+  if (!settled) forms_web_wait_face();
+  settled = true;
+}
+
 }  // namespace
 
 FontMetrics BrowserFontEngine::Metrics(int em_pixels) {
   if (!UsableEm(em_pixels)) return {};
   auto [it, added] = metrics_.try_emplace(em_pixels);
   if (added) {
+    AwaitFace();
     int32_t m[2] = {};
     forms_web_font_metrics(em_pixels, m);
     it->second = {m[0], m[1]};
@@ -25,6 +33,7 @@ const GlyphImage& BrowserFontEngine::Glyph(int em_pixels, char32_t codepoint) {
   const uint64_t key = (static_cast<uint64_t>(em_pixels) << 32) | codepoint;
   auto [it, added] = glyphs_.try_emplace(key);
   if (added) {
+    AwaitFace();
     int32_t info[5] = {};
     forms_web_render_glyph(em_pixels, static_cast<uint32_t>(codepoint), info);
     GlyphImage& glyph = it->second;

@@ -11,45 +11,64 @@ mergeInto(LibraryManager.library, {
     // The line's extent above and below the baseline and the em, in font units, when the face came from
     // the file; null for a face of the system, which the browser measures.
     units: null,
+    settled: false,  // the face is loaded, or known to be missing
+    waiting: null,   // resumes the program waiting for the face
     surface: null,
+    context2d: null,
+    font: '',        // the font the context is set to
     coverage: null,
 
-    // Starts looking for the face; the program starts once it is found or known to be missing. A game
-    // started again in the same page finds the face its first run added.
+    // Starts looking for the face as soon as the script runs, while the program loads; the program waits
+    // for it when it first measures or draws text. Both candidates are asked for at once; the system's
+    // Tahoma wins when it has one. A game started again in the same page finds the face its first run
+    // added.
     load: function() {
-      if (typeof document === 'undefined' || typeof FontFace === 'undefined') return;
+      if (typeof document === 'undefined' || typeof FontFace === 'undefined') {
+        FormsWebText.settled = true;
+        return;
+      }
       var use = function(face) {
         FormsWebText.family = '"' + face.family + '"';
         FormsWebText.units = face.formsUnits || null;
+      };
+      var settle = function() {
+        FormsWebText.settled = true;
+        if (FormsWebText.waiting) FormsWebText.waiting();
       };
       var found = null;
       document.fonts.forEach(function(face) {
         if (face.formsUnits !== undefined && face.status === 'loaded') found = face;
       });
-      if (found) return use(found);
-      addRunDependency('forms-face');
+      if (found) {
+        use(found);
+        return settle();
+      }
       var add = function(face, units) {
         face.formsUnits = units;
         document.fonts.add(face);
         use(face);
       };
-      new FontFace('forms-tahoma', 'local("Tahoma")').load().then(function(face) {
+      var system = new FontFace('forms-tahoma', 'local("Tahoma")').load();
+      var file = fetch(new URL('tahoma.ttf', document.baseURI).href).then(function(response) {
+        if (!response.ok) throw new Error(response.status);
+        return response.arrayBuffer();
+      }).then(function(buffer) {
+        var units = FormsWebText.lineUnits(new DataView(buffer));
+        return new FontFace('forms-tahoma-file', buffer).load().then(function(face) {
+          return { face: face, units: units };
+        });
+      });
+      system.then(function(face) {
         add(face, null);
       }, function() {
-        return fetch(new URL('tahoma.ttf', document.baseURI).href).then(function(response) {
-          if (!response.ok) throw new Error(response.status);
-          return response.arrayBuffer();
-        }).then(function(buffer) {
-          var units = FormsWebText.lineUnits(new DataView(buffer));
-          return new FontFace('forms-tahoma-file', buffer).load().then(function(face) {
-            add(face, units);
-          });
+        return file.then(function(loaded) {
+          add(loaded.face, loaded.units);
         });
       }).catch(function() {
         // Neither: the browser's sans-serif stands in.
-      }).finally(function() {
-        removeRunDependency('forms-face');
-      });
+      }).finally(settle);
+      // Not waited for when the system's face wins.
+      file.catch(function() {});
     },
 
     // OS/2 usWinAscent and usWinDescent (hhea's ascender and descender when there is no OS/2 table) and
@@ -75,23 +94,28 @@ mergeInto(LibraryManager.library, {
       return { ascent: view.getInt16(hhea.offset + 4), descent: -view.getInt16(hhea.offset + 6), em: em };
     },
 
-    // A 2-D context of at least `width` × `height` pixels, cleared, with the font at `em` pixels.
+    // The 2-D context glyphs are drawn in, of at least `width` × `height` pixels, with the font at `em`
+    // pixels.
     context: function(width, height, em) {
       if (!FormsWebText.surface) {
-        FormsWebText.surface = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(1, 1)
+        FormsWebText.surface = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(width, height)
                                                                       : document.createElement('canvas');
       }
       var surface = FormsWebText.surface;
-      if (surface.width < width || surface.height < height) {
+      if (surface.width < width || surface.height < height || !FormsWebText.context2d) {
+        // Sizing a surface resets its context.
         surface.width = Math.max(surface.width, width);
         surface.height = Math.max(surface.height, height);
+        FormsWebText.context2d = surface.getContext('2d', { willReadFrequently: true });
+        FormsWebText.font = '';
       }
-      var context = surface.getContext('2d', { willReadFrequently: true });
-      context.clearRect(0, 0, width, height);
-      context.font = em + 'px ' + FormsWebText.family;
-      context.fillStyle = '#fff';
-      context.textBaseline = 'alphabetic';
-      context.fontKerning = 'none';
+      var context = FormsWebText.context2d;
+      var font = em + 'px ' + FormsWebText.family;
+      if (FormsWebText.font !== font) {
+        context.font = font;
+        context.fillStyle = '#fff';
+        FormsWebText.font = font;
+      }
       return context;
     },
   },
@@ -118,19 +142,28 @@ mergeInto(LibraryManager.library, {
     HEAP32[(metrics >> 2) + 1] = descent;
   },
 
-  // Draws one character at `em` pixels on a clear surface with room around it, and keeps the alpha of its
-  // ink's bounding box as its coverage. Writes advance, left, top, width and height.
+  // Draws one character at `em` pixels on a clear surface and keeps the alpha of its ink's bounding box as
+  // its coverage. Writes advance, left, top, width and height. The browser's measure of the ink bounds
+  // the part read back, with a margin for anti-aliasing; the coverage's box is the ink actually drawn.
   forms_web_render_glyph__deps: ['$FormsWebText'],
   forms_web_render_glyph: function(em, codepoint, info) {
     var text = codepoint <= 0x10FFFF ? String.fromCodePoint(codepoint) : '';
-    var width = 4 * em + 8;
-    var height = 3 * em + 8;
-    var context = FormsWebText.context(width, height, em);
-    var advance = Math.round(context.measureText(text).width);
-    var penX = em + 4;
-    var baseline = 2 * em + 4;
-    width = Math.min(width, penX + advance + 2 * em + 4);
-    context.fillText(text, penX, baseline);
+    var context = FormsWebText.context(1, 1, em);
+    var m = context.measureText(text);
+    var n = info >> 2;
+    HEAP32[n] = Math.round(m.width);
+    HEAP32[n + 1] = HEAP32[n + 2] = HEAP32[n + 3] = HEAP32[n + 4] = 0;
+    FormsWebText.coverage = null;
+    var margin = 2;
+    var inkLeft = Math.floor(-m.actualBoundingBoxLeft) - margin;
+    var inkTop = Math.floor(-m.actualBoundingBoxAscent) - margin;
+    var width = Math.ceil(m.actualBoundingBoxRight) + margin - inkLeft;
+    var height = Math.ceil(m.actualBoundingBoxDescent) + margin - inkTop;
+    if (!(width > 2 * margin && height > 2 * margin) || width > 8 * em || height > 8 * em) return;
+    // The pen at (-inkLeft, -inkTop) of the surface: the ink box starts at its top-left corner.
+    context = FormsWebText.context(width, height, em);
+    context.clearRect(0, 0, width, height);
+    context.fillText(text, -inkLeft, -inkTop);
     var pixels = context.getImageData(0, 0, width, height).data;
     var left = width, top = height, right = 0, bottom = 0;
     for (var y = 0; y < height; ++y) {
@@ -139,25 +172,31 @@ mergeInto(LibraryManager.library, {
         if (x < left) left = x;
         if (x >= right) right = x + 1;
         if (y < top) top = y;
-        if (y >= bottom) bottom = y + 1;
+        bottom = y + 1;
       }
     }
-    var n = info >> 2;
-    HEAP32[n] = advance;
-    if (right <= left) {
-      HEAP32[n + 1] = HEAP32[n + 2] = HEAP32[n + 3] = HEAP32[n + 4] = 0;
-      FormsWebText.coverage = null;
-      return;
-    }
+    if (right <= left) return;
     var coverage = new Uint8Array((right - left) * (bottom - top));
     for (var row = top, i = 0; row < bottom; ++row) {
       for (var column = left; column < right; ++column) coverage[i++] = pixels[4 * (row * width + column) + 3];
     }
     FormsWebText.coverage = coverage;
-    HEAP32[n + 1] = left - penX;
-    HEAP32[n + 2] = baseline - top;
+    HEAP32[n + 1] = left + inkLeft;
+    HEAP32[n + 2] = -(top + inkTop);
     HEAP32[n + 3] = right - left;
     HEAP32[n + 4] = bottom - top;
+  },
+
+  // Waits until the face is loaded or known to be missing.
+  forms_web_wait_face__deps: ['$FormsWebText'],
+  forms_web_wait_face: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (FormsWebText.settled) return wakeUp();
+      FormsWebText.waiting = function() {
+        FormsWebText.waiting = null;
+        wakeUp();
+      };
+    });
   },
 
   forms_web_glyph_coverage__deps: ['$FormsWebText'],
