@@ -22,7 +22,7 @@ node_major="$(node -p 'process.versions.node.split(".")[0]')"
 echo "== the browser build, with the unit tests"
 # emcc needs Debian's acorn for its optimising passes.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-DUEL_WEB_TESTS=ON scripts/web.sh --no-serve
+DUEL_WEB_TESTS=ON DUEL_WERROR=ON scripts/web.sh --no-serve
 
 echo "== unit tests under Node"
 ctest --test-dir build/web-build -j"$(nproc)" --output-on-failure --timeout 300

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds both games for the browser and serves them: `scripts/web.sh` puts the site together in build/web/
 # and serves it on 127.0.0.1 (port PORT, default 8000) until interrupted; `scripts/web.sh --no-serve`
-# builds and exits. Any static web server can serve build/web/ as it is.
+# builds and exits. Any static web server can serve build/web/ as it is. Environment: PORT, and for
+# scripts/test-web.sh DUEL_WEB_TESTS=ON (the unit tests too) and DUEL_WERROR=ON (warnings as errors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +18,8 @@ scripts/setup.sh web
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 site="$PWD/build/web"
 cmake -S . -B build/web-build -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DDUEL_WEB_SITE_DIR="$site" -DDUEL_TESTS="${DUEL_WEB_TESTS:-OFF}" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DDUEL_WEB_SITE_DIR="$site" -DDUEL_TESTS="${DUEL_WEB_TESTS:-OFF}" \
+  -DDUEL_WERROR="${DUEL_WERROR:-OFF}" >/dev/null
 cmake --build build/web-build -j"$(nproc)"
 echo "The site is in build/web/"
 
