@@ -82,7 +82,8 @@ describe('duelpad in a browser', () => {
       box: [c.getBoundingClientRect().width, c.getBoundingClientRect().height] }));
     assert.deepEqual(canvas.box, [617, 266], 'the canvas is the client size in CSS pixels');
     assert.equal(await page.evaluate(() => document.title), 'КАМЕНЬ-НОЖНИЦЫ-БУМАГА');
-    assert.match(await page.$eval('link[rel="icon"]', (l) => l.href), /^data:image\/png;base64,/);
+    // The icon follows the first frame.
+    await page.waitForFunction(() => document.querySelector('link[rel="icon"]').href.startsWith('data:image/png;'));
     const picture = await Picture.of(page);
     assert.ok(picture.is(kSquareCentre.x, kSquareCentre.y, colours.blue), 'the square is blue');
     assert.ok(picture.is(5, 180, colours.background), 'the background is the face colour');
@@ -92,6 +93,31 @@ describe('duelpad in a browser', () => {
     assert.equal(picture.mask(kLeftScore, colours.green), picture.mask(kRightScore, colours.green));
     assert.ok(picture.count(kLeftScore, colours.green) > 50);
     assert.deepEqual(page.errors, []);
+  });
+
+  test('the start page offers both games with how to play them', async () => {
+    const index = await browser.newPage();
+    await index.goto(`${server.address}/`);
+    const links = await index.$$eval('a', (as) => as.map((a) => a.getAttribute('href')));
+    assert.deepEqual(links, ['duelpad.html', 'duelpick.html']);
+    const text = await index.evaluate(() => document.body.innerText);
+    assert.match(text, /Press Enter \(or click the title\) to open a game/);
+    assert.match(text, /Click the \* box on your side of the bar to open a game/);
+    await index.close();
+  });
+
+  test('without the face beside the page the browser\'s sans-serif draws the texts', async () => {
+    server.overrides['/tahoma.ttf'] = null;
+    try {
+      const bare = await openGame(browser, server.address, 'duelpad.html');
+      const picture = await Picture.of(bare);
+      assert.ok(picture.count({ left: 200, top: 0, right: 420, bottom: 45 }, colours.black) > 100, 'the title');
+      assert.ok(picture.count(kLeftScore, colours.green) > 50, 'the left score');
+      assert.deepEqual(bare.errors, []);
+      await bare.close();
+    } finally {
+      delete server.overrides['/tahoma.ttf'];
+    }
   });
 
   test('a whole game: Enter, the colour steps at their times, one key a side, the reveal and the score', async () => {
