@@ -11,8 +11,6 @@ mergeInto(LibraryManager.library, {
     resume: null,    // ends the program's current wait, while it waits
     canvas: null,    // the client area
     context: null,
-    clientWidth: 0,  // the client size in CSS pixels
-    clientHeight: 0,
     listeners: null, // aborts every listener when the program ends
     box: null,       // the open error box: its backdrop, its canvas and the canvas's context
     shownOnce: false,
@@ -43,7 +41,8 @@ mergeInto(LibraryManager.library, {
       return !/^F\d+$/.test(e.code);
     },
 
-    // A client position from a mouse event on `element`, which shows `width` × `height` client pixels.
+    // A client position, in the canvas's pixels, from a mouse event on `element`, a canvas whose pixels
+    // are `width` × `height` (CSS pixels times the screen's density).
     position: function(e, element, width, height) {
       var r = element.getBoundingClientRect();
       return [Math.floor((e.clientX - r.left) * width / r.width), Math.floor((e.clientY - r.top) * height / r.height)];
@@ -72,7 +71,7 @@ mergeInto(LibraryManager.library, {
         // The middle button would start the page's scrolling.
         if (e.button === 1) e.preventDefault();
         if (e.button > 2) return;
-        var at = FormsWeb.position(e, canvas, FormsWeb.clientWidth, FormsWeb.clientHeight);
+        var at = FormsWeb.position(e, canvas, canvas.width, canvas.height);
         FormsWeb.push({ kind: 2, button: e.button, x: at[0], y: at[1], clicks: e.detail, modifiers: FormsWeb.modifiers(e) });
       }, options);
       // A right press is a press like any other; the page's menu would cover the game.
@@ -86,8 +85,6 @@ mergeInto(LibraryManager.library, {
   forms_web_open_window: function(caption, width, height, icon, iconSize) {
     var canvas = Module['canvas'] || document.querySelector('canvas');
     FormsWeb.canvas = canvas;
-    FormsWeb.clientWidth = width;
-    FormsWeb.clientHeight = height;
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
     // Hidden until the window is shown: what is drawn before never reaches the screen.
@@ -182,7 +179,7 @@ mergeInto(LibraryManager.library, {
     // The left button works the box's button: a press on the client area, then the pointer's moves and
     // the release wherever they happen.
     var at = function(e) {
-      var p = FormsWeb.position(e, canvas, width, height);
+      var p = FormsWeb.position(e, canvas, canvas.width, canvas.height);
       return { x: p[0], y: p[1] };
     };
     var held = false;
