@@ -246,7 +246,7 @@ mergeInto(LibraryManager.library, {
 
   // Reads the file `name`, resolved against the page's address, into memory from malloc. Writes its
   // size, or -1 and the reason, to `result` (pointer, size) and `reason`; returns the full address.
-  forms_web_fetch__deps: ['$FormsWeb', 'malloc'],
+  forms_web_fetch__deps: ['$FormsWeb', '$FormsWebFiles', 'malloc'],
   forms_web_fetch: function(name, result, reason, reasonSize, address, addressSize) {
     return Asyncify.handleSleep(function(wakeUp) {
       var url = new URL(UTF8ToString(name), document.baseURI);
@@ -259,19 +259,17 @@ mergeInto(LibraryManager.library, {
         stringToUTF8(text.replace(/[\s.]+$/, ''), reason, reasonSize);
         FormsWeb.enter(wakeUp);
       };
-      fetch(url.href).then(function(response) {
-        if (!response.ok) return fail(FormsWeb.statusText(response));
-        return response.arrayBuffer().then(function(buffer) {
-          // The programs read nothing near this size.
-          if (buffer.byteLength > 512 * 1024 * 1024) return fail('File too large');
-          var bytes = new Uint8Array(buffer);
-          var p = bytes.length > 0 ? _malloc(bytes.length) : 0;
-          if (bytes.length > 0 && !p) return fail('Not enough memory');
-          HEAPU8.set(bytes, p);
-          HEAP32[r] = p;
-          HEAP32[r + 1] = bytes.length;
-          FormsWeb.enter(wakeUp);
-        });
+      FormsWebFiles.get(url.href).then(function(file) {
+        if (!file.response.ok) return fail(FormsWeb.statusText(file.response));
+        // The programs read nothing near this size.
+        if (file.body.byteLength > 512 * 1024 * 1024) return fail('File too large');
+        var bytes = new Uint8Array(file.body);
+        var p = bytes.length > 0 ? _malloc(bytes.length) : 0;
+        if (bytes.length > 0 && !p) return fail('Not enough memory');
+        HEAPU8.set(bytes, p);
+        HEAP32[r] = p;
+        HEAP32[r + 1] = bytes.length;
+        FormsWeb.enter(wakeUp);
       }, function() {
         fail('The server could not be reached');
       });

@@ -5,6 +5,7 @@
 // Tahoma-compatible face); else the browser's sans-serif.
 
 mergeInto(LibraryManager.library, {
+  $FormsWebText__deps: ['$FormsWebFiles'],
   $FormsWebText__postset: 'FormsWebText.load();',
   $FormsWebText: {
     family: 'sans-serif',
@@ -49,9 +50,9 @@ mergeInto(LibraryManager.library, {
         use(face);
       };
       var system = new FontFace('forms-tahoma', 'local("Tahoma")').load();
-      var file = fetch(new URL('tahoma.ttf', document.baseURI).href).then(function(response) {
-        if (!response.ok) throw new Error(response.status);
-        return response.arrayBuffer();
+      var file = FormsWebFiles.get(new URL('tahoma.ttf', document.baseURI).href).then(function(file) {
+        if (!file.response.ok) throw new Error(file.response.status);
+        return file.body;
       }).then(function(buffer) {
         var units = FormsWebText.lineUnits(new DataView(buffer));
         return new FontFace('forms-tahoma-file', buffer).load().then(function(face) {
