@@ -2,8 +2,9 @@
 // cell and every character Tahoma's advance (tahoma_metrics.h), and the stand-in's glyph is fitted into
 // that place.
 //
-// - Choice: among the faces an engine can find, the one with every character of the table, then the one
-//   whose advance widths are nearest Tahoma's (WidthComparison).
+// - Choice: among the faces an engine can find (the families of kFamilies it has, and the system's own
+//   answer for a sans-serif face), the one with every character of the table, then the one whose advance
+//   widths are nearest Tahoma's (WidthComparison); the order of the list settles ties only.
 // - Across: a glyph is scaled by Tahoma's advance over the face's for that character, held within 10 % of
 //   the face's typical ratio (the median over the table), so that the letters keep one stroke width; it
 //   is centred in Tahoma's advance. Where its ink would still leave that advance, it is narrowed and moved
@@ -26,6 +27,21 @@
 #include "forms/core/tahoma_metrics.h"
 
 namespace forms::stand_in {
+
+// Sans-serif families with Cyrillic, common on Linux or Windows systems, whose widths come near Tahoma's.
+inline constexpr const char* kFamilies[] = {
+    "DejaVu Sans Condensed",
+    "Liberation Sans",
+    "Arial",
+    "Verdana",
+    "DejaVu Sans",
+    "Noto Sans",
+    "PT Sans",
+    "Open Sans",
+    "Ubuntu",
+    "Roboto",
+    "FreeSans",
+};
 
 // How far a glyph's own ratio may take its scale from the face's typical one.
 inline constexpr double kSpread = 1.1;
@@ -133,7 +149,8 @@ inline void KeepInside(GlyphImage& glyph, const FontMetrics& cell) {
   if (width == glyph.width && height == glyph.height) return;
   std::vector<uint8_t> kept(static_cast<std::size_t>(width) * height);
   for (int j = 0; j < height; ++j) {
-    const std::size_t from = static_cast<std::size_t>(top + glyph.top + j) * glyph.width + (left - glyph.left);
+    const std::size_t from =
+        static_cast<std::size_t>(top + glyph.top + j) * glyph.width + (left - glyph.left);
     std::copy_n(glyph.coverage.begin() + static_cast<std::ptrdiff_t>(from), width,
                 kept.begin() + static_cast<std::ptrdiff_t>(j) * width);
   }

@@ -29,6 +29,7 @@ struct CharAdvance {
 };
 
 // Sorted by code point.
+// clang-format off
 inline constexpr std::array<CharAdvance, 212> kAdvances = {{
     {0x0020,  639}, {0x0021,  680}, {0x0022,  821}, {0x0023, 1491}, {0x0024, 1118},  // sp ! " # $
     {0x0025, 2001}, {0x0026, 1380}, {0x0027,  432}, {0x0028,  784}, {0x0029,  784},  // % & ' ( )
@@ -74,8 +75,11 @@ inline constexpr std::array<CharAdvance, 212> kAdvances = {{
     {0x2026, 1673}, {0x2030, 2849}, {0x2039,  784}, {0x203A,  784}, {0x20AC, 1118},  // … ‰ ‹ › €
     {0x2116, 1366}, {0x2122, 1794},                                                  // № ™
 }};
+// clang-format on
 static_assert(std::is_sorted(kAdvances.begin(), kAdvances.end(),
-                             [](const CharAdvance& a, const CharAdvance& b) { return a.code_point < b.code_point; }));
+                             [](const CharAdvance& a, const CharAdvance& b) {
+                               return a.code_point < b.code_point;
+                             }));
 
 // Tahoma's advance width of a character, in font units; nothing for a character outside the table.
 constexpr std::optional<int> AdvanceUnits(char32_t code_point) {

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "forms/core/stand_in_fit.h"
+
 namespace forms::text {
 namespace {
 
@@ -57,7 +59,7 @@ std::vector<FaceCandidate> TahomaCandidates(FontCatalog& catalog, const std::str
 
 std::vector<FaceCandidate> StandInCandidates(FontCatalog& catalog) {
   std::vector<FaceCandidate> candidates;
-  for (const char* family : kStandInFamilies) {
+  for (const char* family : stand_in::kFamilies) {
     if (std::optional<FontMatch> match = ExactMatch(catalog, family)) {
       AddOnce(candidates, {match->path, match->index, std::string("fontconfig match for ") + family});
     }

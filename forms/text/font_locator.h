@@ -51,15 +51,10 @@ struct FaceCandidate {
 std::vector<FaceCandidate> TahomaCandidates(FontCatalog& catalog,
                                             const std::string& wine_path = kWineTahomaPath);
 
-// Sans-serif families with Cyrillic that are common on Linux systems, whose widths come near Tahoma's.
-inline constexpr const char* kStandInFamilies[] = {
-    "DejaVu Sans Condensed", "Liberation Sans", "Arial", "Verdana", "DejaVu Sans", "Noto Sans",
-    "PT Sans",               "Open Sans",       "Ubuntu", "Roboto", "FreeSans",
-};
-
 // The faces that may stand in for Tahoma where it is missing, to be measured against its widths (the
-// engine takes the nearest): the regular upright face of each of kStandInFamilies that the catalog really
-// has, in that order, then the catalog's match for "sans-serif", whatever it is. A file is listed once.
+// engine takes the nearest): the regular upright face of each of stand_in::kFamilies that the catalog
+// really has, in that order, then the catalog's match for "sans-serif", whatever it is. A file is listed
+// once.
 std::vector<FaceCandidate> StandInCandidates(FontCatalog& catalog);
 
 // The system's fontconfig with its fonts loaded. When fontconfig cannot load its configuration the catalog

@@ -142,7 +142,8 @@ FreeTypeEngine::FreeTypeEngine(const std::vector<FaceCandidate>& candidates,
       seen.push_back(candidate);
       FT_Face face = OpenFace(library, candidate, tried);
       if (face == nullptr) continue;
-      OpenedFace opened{face, candidate, IsTahoma(face), FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0, {}};
+      OpenedFace opened{
+          face, candidate, IsTahoma(face), FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0, {}};
       if (!opened.tahoma) {
         opened.widths = CompareWithTahoma(face, opened.has_unicode_map);
         tried += ": not Tahoma";
@@ -261,7 +262,8 @@ GlyphImage FreeTypeEngine::RenderStandIn(int em_pixels, char32_t codepoint) {
   const FT_GlyphSlot slot = face_->glyph;
   const double face_advance = slot->linearHoriAdvance / 65536.0;
   image.advance = stand_in::Advance(codepoint, em_pixels, face_advance, stand_in_factor_);
-  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0 || image.advance <= 0) return image;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0 || image.advance <= 0)
+    return image;
 
   FT_BBox box;
   FT_Outline_Get_BBox(&slot->outline, &box);

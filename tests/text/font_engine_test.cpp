@@ -305,7 +305,8 @@ TinyFont StandIn(std::string family, double width, char32_t first_missing = 0x11
   for (const tahoma::CharAdvance& entry : tahoma::kAdvances) {
     if (entry.code_point >= first_missing) continue;
     const int advance = static_cast<int>(entry.units * width);
-    font.charmap.emplace_back(static_cast<char16_t>(entry.code_point), static_cast<uint16_t>(font.glyphs.size()));
+    font.charmap.emplace_back(static_cast<char16_t>(entry.code_point),
+                              static_cast<uint16_t>(font.glyphs.size()));
     font.glyphs.push_back(TinyGlyph{advance, {{advance / 10, 0, advance - advance / 10, 1400}}});
   }
   return font;

@@ -53,9 +53,7 @@ TEST(TahomaCandidatesTest, OrderIsRealTahomaThenWine) {
       {"real Tahoma installed",
        {{"Tahoma", Font("/fonts/tahoma.ttf", {"Tahoma"})}, {"sans-serif", dejavu}},
        {{"/fonts/tahoma.ttf", 0}, {wine, 0}}},
-      {"Tahoma substituted by another family",
-       {{"Tahoma", dejavu}, {"sans-serif", dejavu}},
-       {{wine, 0}}},
+      {"Tahoma substituted by another family", {{"Tahoma", dejavu}, {"sans-serif", dejavu}}, {{wine, 0}}},
       {"Tahoma among several family names, other case",
        {{"Tahoma", Font("/fonts/t.ttc", {"Tahoma Local", "TAHOMA"}, 80, 0, 2)}, {"sans-serif", dejavu}},
        {{"/fonts/t.ttc", 2}, {wine, 0}}},
@@ -95,7 +93,8 @@ TEST(TahomaCandidatesTest, UsesDebiansWinePathByDefault) {
 }
 
 TEST(StandInCandidatesTest, ListedFamiliesTheCatalogReallyHasThenSansSerifEachFileOnce) {
-  const FontMatch condensed = Font("/fonts/DejaVuSansCondensed.ttf", {"DejaVu Sans", "DejaVu Sans Condensed"});
+  const FontMatch condensed =
+      Font("/fonts/DejaVuSansCondensed.ttf", {"DejaVu Sans", "DejaVu Sans Condensed"});
   const FontMatch liberation = Font("/fonts/LiberationSans-Regular.ttf", {"Liberation Sans"});
   const FontMatch dejavu = Font("/fonts/DejaVuSans.ttf", {"DejaVu Sans"});
   const FontMatch math = Font("/fonts/DejaVuMathTeXGyre.ttf", {"DejaVu Math TeX Gyre"});

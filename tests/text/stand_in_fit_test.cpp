@@ -37,7 +37,8 @@ TEST(TahomaTableTest, HoldsWhatWinesTahomaSays) {
     const FT_UInt index = FT_Get_Char_Index(face, entry.code_point);
     ASSERT_NE(index, 0u) << "U+" << std::hex << static_cast<unsigned>(entry.code_point);
     ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE), 0);
-    EXPECT_EQ(face->glyph->advance.x, entry.units) << "U+" << std::hex << static_cast<unsigned>(entry.code_point);
+    EXPECT_EQ(face->glyph->advance.x, entry.units)
+        << "U+" << std::hex << static_cast<unsigned>(entry.code_point);
   }
   FT_Done_Face(face);
   FT_Done_FreeType(library);

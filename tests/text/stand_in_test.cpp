@@ -21,6 +21,7 @@
 #include "duelpad/screen_texts.h"
 #include "duelpick/board_layout.h"
 #include "duelpick/form1.h"
+#include "forms/core/tahoma_metrics.h"
 #include "forms/headless/headless.h"
 #include "forms/text/freetype_engine.h"
 #include "tests/support/working_folder.h"
@@ -37,7 +38,9 @@ struct NamedFace {
   const char* package;
 };
 
-void PrintTo(const NamedFace& face, std::ostream* out) { *out << face.name; }
+void PrintTo(const NamedFace& face, std::ostream* out) {
+  *out << face.name;
+}
 
 const NamedFace kWineTahoma{"WineTahoma", "/usr/share/wine/fonts/tahoma.ttf", "fonts-wine"};
 const NamedFace kFaces[] = {
@@ -46,14 +49,15 @@ const NamedFace kFaces[] = {
     {"DejaVuSansCondensed", "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", "fonts-dejavu-extra"},
     {"DejaVuSerif", "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "fonts-dejavu-core"},
     {"DejaVuMathTeXGyre", "/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf", "fonts-dejavu-extra"},
-    {"LiberationSans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", "fonts-liberation2"},
+    {"LiberationSans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+     "fonts-liberation2"},
 };
 
 // The font sizes the programs draw with: the window's initial 8 points, then 20, 26, 36 and 54.
 constexpr int kSizes[] = {8, 20, 26, 36, 54};
 
-// How far a text's width may be from Tahoma's: Tahoma's own widths come from its hinted glyphs, a
-// stand-in's from Tahoma's design widths, and the two round differently.
+// How far a text's width may be from Tahoma's table: Tahoma's own widths come from its hinted glyphs,
+// which round differently from its design widths.
 int WidthTolerance(int tahoma_width) {
   return std::max(3, tahoma_width / 50);
 }
@@ -68,11 +72,6 @@ std::unique_ptr<FreeTypeEngine> OpenFace(const NamedFace& face) {
   return engine;
 }
 
-FreeTypeEngine& Tahoma() {
-  static const std::unique_ptr<FreeTypeEngine> engine = OpenFace(kWineTahoma);
-  return *engine;
-}
-
 int EmPixels(int size) {
   TFont font(nullptr);
   font.Size.Initialize(size);
@@ -81,7 +80,19 @@ int EmPixels(int size) {
 
 int Width(FontEngine& fonts, int size, const AnsiString& text) {
   int width = 0;
-  for (const char c : text) width += fonts.Glyph(EmPixels(size), Cp1251ToUnicode(static_cast<unsigned char>(c))).advance;
+  for (const char c : text)
+    width += fonts.Glyph(EmPixels(size), Cp1251ToUnicode(static_cast<unsigned char>(c))).advance;
+  return width;
+}
+
+// A text's width in Tahoma by its table: each advance scaled from Tahoma's design width and rounded.
+int TahomaWidth(int size, const AnsiString& text) {
+  int width = 0;
+  for (const char c : text) {
+    const std::optional<int> units = tahoma::AdvanceUnits(Cp1251ToUnicode(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(units.has_value()) << "\"" << AnsiToUtf8(text) << "\" has a character outside Tahoma's table";
+    width += tahoma::ScaleToPixels(units.value_or(0), EmPixels(size));
+  }
   return width;
 }
 
@@ -185,15 +196,17 @@ class FaceTest : public ::testing::TestWithParam<NamedFace> {
   void SetUp() override {
     engine_ = OpenFace(GetParam());
     ASSERT_TRUE(engine_->HasFace());
-    ASSERT_TRUE(Tahoma().HasFace());
   }
   std::unique_ptr<FreeTypeEngine> engine_;
 };
 
+// Tahoma's cells by its table: what a stand-in must give every text, and, with Wine's Tahoma itself, a
+// check that the table's widths are those of Tahoma drawn (within the rounding of its hinted glyphs).
 TEST_P(FaceTest, EveryProgramTextHasTahomasCellAtEverySize) {
-  EXPECT_EQ(engine_->DrawsTahoma(), GetParam().path == std::string(kWineTahoma.path)) << engine_->FaceDescription();
+  EXPECT_EQ(engine_->DrawsTahoma(), GetParam().path == std::string(kWineTahoma.path))
+      << engine_->FaceDescription();
   std::vector<AnsiString> texts;
-  for (const ProgramRun& run : {PlayKeyboardEdition(Tahoma()), PlayMouseEdition(Tahoma())}) {
+  for (const ProgramRun& run : {PlayKeyboardEdition(*engine_), PlayMouseEdition(*engine_)}) {
     for (const Drawn& drawn : run.texts) texts.push_back(drawn.text);
   }
   for (char digit = '0'; digit <= '9'; ++digit) texts.push_back(AnsiString(1, digit));  // the scores
@@ -203,10 +216,10 @@ TEST_P(FaceTest, EveryProgramTextHasTahomasCellAtEverySize) {
 
   for (const int size : kSizes) {
     const int em = EmPixels(size);
-    EXPECT_EQ(engine_->Metrics(em).ascent, Tahoma().Metrics(em).ascent) << "size " << size;
-    EXPECT_EQ(engine_->Metrics(em).descent, Tahoma().Metrics(em).descent) << "size " << size;
+    EXPECT_EQ(engine_->Metrics(em).ascent, tahoma::CellMetrics(em).ascent) << "size " << size;
+    EXPECT_EQ(engine_->Metrics(em).descent, tahoma::CellMetrics(em).descent) << "size " << size;
     for (const AnsiString& text : texts) {
-      const int tahoma = Width(Tahoma(), size, text);
+      const int tahoma = TahomaWidth(size, text);
       EXPECT_NEAR(Width(*engine_, size, text), tahoma, WidthTolerance(tahoma))
           << "\"" << AnsiToUtf8(text) << "\" at " << size << " points";
     }
@@ -275,18 +288,18 @@ TEST_P(FaceTest, TheMouseEditionsBarWordsStayInsideTheirRedBoxes) {
                       left_box.Bottom};
   int checked = 0;
   for (const Drawn& drawn : run.texts) {
-    const Rect* box = drawn.text == duelpick::kGameText ? &game_box
+    const Rect* box = drawn.text == duelpick::kGameText    ? &game_box
                       : drawn.text != duelpick::kStartMark ? nullptr
-                      : drawn.x < game_box.Left        ? &left_box
-                                                       : &right_box;
+                      : drawn.x < game_box.Left            ? &left_box
+                                                           : &right_box;
     if (box == nullptr) continue;
     ++checked;
     const Rect cell{drawn.x, drawn.y, drawn.x + Width(*engine_, drawn.size, drawn.text),
                     drawn.y + engine_->Metrics(EmPixels(drawn.size)).LineHeight()};
     EXPECT_TRUE(cell.Left >= box->Left && cell.Top >= box->Top && cell.Right <= box->Right &&
                 cell.Bottom <= box->Bottom)
-        << "\"" << AnsiToUtf8(drawn.text) << "\" at (" << drawn.x << ", " << drawn.y << "): cell (" << cell.Left
-        << ", " << cell.Top << ")-(" << cell.Right << ", " << cell.Bottom << ")";
+        << "\"" << AnsiToUtf8(drawn.text) << "\" at (" << drawn.x << ", " << drawn.y << "): cell ("
+        << cell.Left << ", " << cell.Top << ")-(" << cell.Right << ", " << cell.Bottom << ")";
   }
   EXPECT_GE(checked, 3 * 4) << "the bar is drawn at start and at every opening and reveal";
 }
