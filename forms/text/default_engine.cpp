@@ -17,7 +17,7 @@ FreeTypeEngine& DefaultTextEngine() {
   // right after.
   static FreeTypeEngine* const engine = [] {
     std::unique_ptr<FontCatalog> catalog = OpenFontconfigCatalog();
-    return new FreeTypeEngine(TahomaCandidates(*catalog));
+    return new FreeTypeEngine(TahomaCandidates(*catalog), [&] { return StandInCandidates(*catalog); });
   }();
   return *engine;
 }

@@ -5,7 +5,8 @@
 
 namespace forms::text {
 
-// Created on first use from the system's fonts (see TahomaCandidates) and kept for the rest of the process.
+// Created on first use from the system's fonts (TahomaCandidates, else the nearest of StandInCandidates)
+// and kept for the rest of the process.
 // The concrete type gives access to FaceDescription() for logs.
 FreeTypeEngine& DefaultTextEngine();
 

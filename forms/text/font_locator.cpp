@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "forms/core/stand_in_fit.h"
+
 namespace forms::text {
 namespace {
 
@@ -21,24 +23,49 @@ bool SameFamily(std::string_view a, std::string_view b) {
          });
 }
 
-bool IsRegularTahoma(const FontMatch& match) {
-  const bool tahoma = std::any_of(match.families.begin(), match.families.end(),
-                                  [](const std::string& family) { return SameFamily(family, kFamily); });
-  return tahoma && match.slant == kFontconfigRomanSlant && match.weight >= kBookWeight &&
-         match.weight <= kMediumWeight;
+bool HasFamily(const FontMatch& match, std::string_view family) {
+  return std::any_of(match.families.begin(), match.families.end(),
+                     [&](const std::string& declared) { return SameFamily(declared, family); });
+}
+
+bool IsRegular(const FontMatch& match) {
+  return match.slant == kFontconfigRomanSlant && match.weight >= kBookWeight && match.weight <= kMediumWeight;
+}
+
+// The catalog's regular upright face of `family`, when the catalog has that family and not a substitute.
+std::optional<FontMatch> ExactMatch(FontCatalog& catalog, std::string_view family) {
+  std::optional<FontMatch> match = catalog.Match(std::string(family));
+  if (!match || match->path.empty() || !HasFamily(*match, family) || !IsRegular(*match)) return std::nullopt;
+  return match;
+}
+
+void AddOnce(std::vector<FaceCandidate>& candidates, FaceCandidate candidate) {
+  for (const FaceCandidate& listed : candidates) {
+    if (listed.path == candidate.path && listed.index == candidate.index) return;
+  }
+  candidates.push_back(std::move(candidate));
 }
 
 }  // namespace
 
 std::vector<FaceCandidate> TahomaCandidates(FontCatalog& catalog, const std::string& wine_path) {
   std::vector<FaceCandidate> candidates;
-  if (std::optional<FontMatch> tahoma = catalog.Match(std::string(kFamily));
-      tahoma && !tahoma->path.empty() && IsRegularTahoma(*tahoma)) {
+  if (std::optional<FontMatch> tahoma = ExactMatch(catalog, kFamily)) {
     candidates.push_back({tahoma->path, tahoma->index, "fontconfig match for Tahoma"});
   }
   if (!wine_path.empty()) candidates.push_back({wine_path, 0, "Wine's Tahoma"});
+  return candidates;
+}
+
+std::vector<FaceCandidate> StandInCandidates(FontCatalog& catalog) {
+  std::vector<FaceCandidate> candidates;
+  for (const char* family : stand_in::kFamilies) {
+    if (std::optional<FontMatch> match = ExactMatch(catalog, family)) {
+      AddOnce(candidates, {match->path, match->index, std::string("fontconfig match for ") + family});
+    }
+  }
   if (std::optional<FontMatch> sans = catalog.Match("sans-serif"); sans && !sans->path.empty()) {
-    candidates.push_back({sans->path, sans->index, "fontconfig match for sans-serif"});
+    AddOnce(candidates, {sans->path, sans->index, "fontconfig match for sans-serif"});
   }
   return candidates;
 }

@@ -45,12 +45,17 @@ struct FaceCandidate {
   std::string origin;
 };
 
-// The files to try, best first:
+// Tahoma's own files, best first:
 //   1. the catalog's match for "Tahoma", only if it really is a regular upright Tahoma;
-//   2. `wine_path` (listed without checking that it exists: opening it is the check);
-//   3. the catalog's match for "sans-serif".
+//   2. `wine_path` (listed without checking that it exists: opening it is the check).
 std::vector<FaceCandidate> TahomaCandidates(FontCatalog& catalog,
                                             const std::string& wine_path = kWineTahomaPath);
+
+// The faces that may stand in for Tahoma where it is missing, to be measured against its widths (the
+// engine takes the nearest): the regular upright face of each of stand_in::kFamilies that the catalog
+// really has, in that order, then the catalog's match for "sans-serif", whatever it is. A file is listed
+// once.
+std::vector<FaceCandidate> StandInCandidates(FontCatalog& catalog);
 
 // The system's fontconfig with its fonts loaded. When fontconfig cannot load its configuration the catalog
 // matches nothing, and only the Wine file is left to try.

@@ -3,9 +3,19 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
+#include FT_BBOX_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <cctype>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "forms/core/stand_in_fit.h"
+#include "forms/core/tahoma_metrics.h"
 
 namespace forms::text {
 namespace {
@@ -16,13 +26,6 @@ constexpr int kMaxEmPixels = 2048;
 
 bool UsableEm(int em_pixels) {
   return em_pixels > 0 && em_pixels <= kMaxEmPixels;
-}
-
-// units * em / units_per_em rounded to the nearest whole pixel, halves away from zero.
-int ScaleRounded(long units, int em_pixels, long units_per_em) {
-  const long long scaled = static_cast<long long>(units) * em_pixels;
-  const long long half = units_per_em / 2;
-  return static_cast<int>(scaled >= 0 ? (scaled + half) / units_per_em : -((-scaled + half) / units_per_em));
 }
 
 // Row `row` (0 = top) of a bitmap whose rows run downwards (positive pitch) or upwards (negative pitch).
@@ -61,9 +64,61 @@ void CopyCoverage(FT_Library library, const FT_Bitmap& source, GlyphImage& image
   FT_Bitmap_Done(library, &converted);
 }
 
+bool IsTahoma(FT_Face face) {
+  // Family names compare without regard to ASCII case, as fontconfig compares them.
+  const std::string_view family = face->family_name != nullptr ? face->family_name : "";
+  const std::string_view tahoma = "Tahoma";
+  return family.size() == tahoma.size() &&
+         std::equal(family.begin(), family.end(), tahoma.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+// A face's advance widths against Tahoma's, read from its design units without rendering anything.
+stand_in::WidthComparison CompareWithTahoma(FT_Face face, bool has_unicode_map) {
+  return stand_in::WidthComparison([&](char32_t c) -> std::optional<double> {
+    const FT_UInt index = has_unicode_map ? FT_Get_Char_Index(face, c) : 0;
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) return std::nullopt;
+    return static_cast<double>(face->glyph->advance.x) / face->units_per_EM;
+  });
+}
+
+// A face that opened, and how it compares with Tahoma when it is not Tahoma.
+struct OpenedFace {
+  FT_Face face = nullptr;
+  FaceCandidate candidate;
+  bool tahoma = false;
+  bool has_unicode_map = false;
+  std::optional<stand_in::WidthComparison> widths;
+};
+
+// Opens a candidate as a scalable face; null (and a note in `tried`) when it does not open.
+FT_Face OpenFace(FT_Library library, const FaceCandidate& candidate, std::string& tried) {
+  if (!tried.empty()) tried += "; ";
+  tried += candidate.path + " (" + candidate.origin + ")";
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, candidate.path.c_str(), candidate.index, &face) != 0) {
+    tried += ": cannot open";
+    return nullptr;
+  }
+  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+    tried += ": not scalable";
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return face;
+}
+
+std::string FixedDecimals(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
 }  // namespace
 
-FreeTypeEngine::FreeTypeEngine(const std::vector<FaceCandidate>& candidates) {
+FreeTypeEngine::FreeTypeEngine(const std::vector<FaceCandidate>& candidates,
+                               const std::function<std::vector<FaceCandidate>()>& stand_ins) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) {
     description_ = "no face (FreeType failed to start)";
@@ -71,40 +126,67 @@ FreeTypeEngine::FreeTypeEngine(const std::vector<FaceCandidate>& candidates) {
   }
   library_ = library;
 
+  // The first Tahoma wins at once; every other face that opens is compared with Tahoma, and the best
+  // of them is kept open while the search goes on.
   std::string tried;
-  for (const FaceCandidate& candidate : candidates) {
-    if (!tried.empty()) tried += "; ";
-    tried += candidate.path + " (" + candidate.origin + ")";
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, candidate.path.c_str(), candidate.index, &face) != 0) {
-      tried += ": cannot open";
-      continue;
+  OpenedFace best;
+  std::vector<FaceCandidate> seen;
+  const auto consider = [&](const std::vector<FaceCandidate>& list) {
+    for (const FaceCandidate& candidate : list) {
+      if (best.tahoma) return;
+      bool repeated = false;
+      for (const FaceCandidate& earlier : seen) {
+        repeated = repeated || (earlier.path == candidate.path && earlier.index == candidate.index);
+      }
+      if (repeated) continue;
+      seen.push_back(candidate);
+      FT_Face face = OpenFace(library, candidate, tried);
+      if (face == nullptr) continue;
+      OpenedFace opened{
+          face, candidate, IsTahoma(face), FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0, {}};
+      if (!opened.tahoma) {
+        opened.widths = CompareWithTahoma(face, opened.has_unicode_map);
+        tried += ": not Tahoma";
+      }
+      if (best.face == nullptr || opened.tahoma || opened.widths->BetterThan(*best.widths)) {
+        if (best.face != nullptr) FT_Done_Face(best.face);
+        best = std::move(opened);
+      } else {
+        FT_Done_Face(face);
+      }
     }
-    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
-      tried += ": not scalable";
-      FT_Done_Face(face);
-      continue;
-    }
-    face_ = face;
-    has_unicode_map_ = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
-    units_per_em_ = face->units_per_EM;
-    // Windows sizes a TrueType text cell by the OS/2 table's usWinAscent and usWinDescent. FreeType
-    // reports a missing OS/2 table as null or, for some fonts, as version 0xFFFF.
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 != nullptr && os2->version != 0xFFFFu && (os2->usWinAscent != 0 || os2->usWinDescent != 0)) {
-      ascent_units_ = os2->usWinAscent;
-      descent_units_ = os2->usWinDescent;
-    } else {
-      ascent_units_ = face->ascender;
-      descent_units_ = -static_cast<long>(face->descender);
-    }
-    family_ = face->family_name != nullptr ? face->family_name : "";
-    const std::string style = face->style_name != nullptr ? face->style_name : "";
-    description_ = family_ + (style.empty() ? "" : " " + style) + " from " + candidate.path + " (" +
-                   candidate.origin + ")";
+  };
+  consider(candidates);
+  if (!best.tahoma && stand_ins) consider(stand_ins());
+  if (best.face == nullptr) {
+    description_ = tried.empty() ? "no face (nothing to try)" : "no face (tried " + tried + ")";
     return;
   }
-  description_ = tried.empty() ? "no face (nothing to try)" : "no face (tried " + tried + ")";
+
+  face_ = best.face;
+  tahoma_ = best.tahoma;
+  has_unicode_map_ = best.has_unicode_map;
+  units_per_em_ = face_->units_per_EM;
+  family_ = face_->family_name != nullptr ? face_->family_name : "";
+  const std::string style = face_->style_name != nullptr ? face_->style_name : "";
+  description_ = family_ + (style.empty() ? "" : " " + style) + " from " + best.candidate.path + " (" +
+                 best.candidate.origin + ")";
+  if (!tahoma_) {
+    stand_in_factor_ = best.widths->Factor();
+    description_ += ", standing in for Tahoma: widths x" + FixedDecimals(stand_in_factor_, 3) + ", " +
+                    std::to_string(best.widths->Missing()) + " characters missing; tried " + tried;
+    return;
+  }
+  // Windows sizes a TrueType text cell by the OS/2 table's usWinAscent and usWinDescent. FreeType
+  // reports a missing OS/2 table as null or, for some fonts, as version 0xFFFF.
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+  if (os2 != nullptr && os2->version != 0xFFFFu && (os2->usWinAscent != 0 || os2->usWinDescent != 0)) {
+    ascent_units_ = os2->usWinAscent;
+    descent_units_ = os2->usWinDescent;
+  } else {
+    ascent_units_ = face_->ascender;
+    descent_units_ = -static_cast<long>(face_->descender);
+  }
 }
 
 FreeTypeEngine::~FreeTypeEngine() {
@@ -116,8 +198,9 @@ FreeTypeEngine::~FreeTypeEngine() {
 FontMetrics FreeTypeEngine::Metrics(int em_pixels) {
   FontMetrics metrics;
   if (face_ == nullptr || !UsableEm(em_pixels)) return metrics;
-  metrics.ascent = ScaleRounded(ascent_units_, em_pixels, units_per_em_);
-  metrics.descent = ScaleRounded(descent_units_, em_pixels, units_per_em_);
+  if (!tahoma_) return tahoma::CellMetrics(em_pixels);
+  metrics.ascent = tahoma::ScaleToPixels(ascent_units_, em_pixels, units_per_em_);
+  metrics.descent = tahoma::ScaleToPixels(descent_units_, em_pixels, units_per_em_);
   return metrics;
 }
 
@@ -148,6 +231,7 @@ FreeTypeEngine::SizeCache& FreeTypeEngine::CacheFor(int em_pixels) {
 }
 
 GlyphImage FreeTypeEngine::Render(int em_pixels, char32_t codepoint) {
+  if (!tahoma_) return RenderStandIn(em_pixels, codepoint);
   GlyphImage image;
   if (selected_em_ != em_pixels) {
     if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(em_pixels)) != 0) return image;
@@ -164,6 +248,38 @@ GlyphImage FreeTypeEngine::Render(int em_pixels, char32_t codepoint) {
   image.left = slot->bitmap_left;
   image.top = slot->bitmap_top;
   CopyCoverage(library_, slot->bitmap, image);
+  return image;
+}
+
+GlyphImage FreeTypeEngine::RenderStandIn(int em_pixels, char32_t codepoint) {
+  GlyphImage image;
+  if (selected_em_ != em_pixels) {
+    if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(em_pixels)) != 0) return image;
+    selected_em_ = em_pixels;
+  }
+  const FT_UInt index = has_unicode_map_ ? FT_Get_Char_Index(face_, codepoint) : 0;
+  if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return image;
+  const FT_GlyphSlot slot = face_->glyph;
+  const double face_advance = slot->linearHoriAdvance / 65536.0;
+  image.advance = stand_in::Advance(codepoint, em_pixels, face_advance, stand_in_factor_);
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0 || image.advance <= 0)
+    return image;
+
+  FT_BBox box;
+  FT_Outline_Get_BBox(&slot->outline, &box);
+  const stand_in::InkBox ink{box.xMin / 64.0, box.xMax / 64.0, box.yMin / 64.0, box.yMax / 64.0};
+  if (ink.Empty()) return image;
+  const FontMetrics cell = tahoma::CellMetrics(em_pixels);
+  const stand_in::GlyphFit fit = stand_in::FitGlyph(face_advance, ink, image.advance, cell, stand_in_factor_);
+  FT_Matrix scale{static_cast<FT_Fixed>(std::lround(fit.x_scale * 65536)), 0, 0,
+                  static_cast<FT_Fixed>(std::lround(fit.y_scale * 65536))};
+  FT_Outline_Transform(&slot->outline, &scale);
+  FT_Outline_Translate(&slot->outline, static_cast<FT_Pos>(std::lround(fit.x_shift * 64)), 0);
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return image;
+  image.left = slot->bitmap_left;
+  image.top = slot->bitmap_top;
+  CopyCoverage(library_, slot->bitmap, image);
+  stand_in::KeepInside(image, cell);
   return image;
 }
 

@@ -8,6 +8,7 @@
 
 #include "duelpad/form1.h"
 #include "duelpad/screen_texts.h"
+#include "forms/core/font_engine.h"
 #include "forms/headless/headless.h"
 #include "tests/support/pixels.h"
 #include "tests/support/screen_text.h"
@@ -31,10 +32,11 @@ struct DuelpadFixture : ::testing::Test {
   DuelpadFixture() : session("duelpad") { duelpad::ResetProgramState(); }
 
   // Starts the program: built, created, shown and first painted. The recording starts before the
-  // first paint.
-  duelpad::TForm1* Start() {
+  // first paint. The window draws its texts with `fonts` when one is given, else with the machine's.
+  duelpad::TForm1* Start(FontEngine* fonts = nullptr) {
     Application->Initialize();
     Application->CreateForm(duelpad::Form1);
+    if (fonts != nullptr) duelpad::Form1->Canvas->SetFontEngine(fonts);
     duelpad::Form1->Canvas->AttachRecording(&recording);
     Application->MainForm->ShowWindow();
     headless::Pump();

@@ -1,5 +1,6 @@
 // The keyboard edition's window: its definition, creation, repaint and ending.
 #include "tests/duelpad/duelpad_fixture.h"
+#include "tests/support/fake_font.h"
 
 namespace duelpad_test {
 namespace {
@@ -67,7 +68,9 @@ TEST_F(DuelpadFixture, PartialExposeRepaintsOnlyThatPart) {
 }
 
 TEST_F(DuelpadFixture, EnlargingMovesNothingAndPaintsTheNewPartInTheFaceColour) {
-  Start();
+  // Texts of a fixed width: what enlarging uncovers must not depend on the machine's fonts.
+  testing_support::FakeFontEngine fonts;
+  Start(&fonts);
   headless::PressKey(VK_RETURN);
   headless::Resize(800, 400);
   EXPECT_TRUE(AllPixels(Screen(), kSquareInside, kGreen));  // old part untouched

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/core/tahoma_metrics.h"
 #include "forms/text/default_engine.h"
 #include "forms/text/font_locator.h"
 #include "forms/text/freetype_engine.h"
@@ -26,6 +27,10 @@ using testing::TinyGlyph;
 bool WineTahomaInstalled() {
   return std::filesystem::exists(kWineTahomaPath);
 }
+
+// The reason a test that needs Wine's Tahoma gives when it is missing.
+constexpr const char* kNeedsWineTahoma =
+    " is not installed: these tests need Wine's Tahoma (Debian: fonts-wine, which scripts/setup.sh installs)";
 
 int TextWidth(FontEngine& engine, int em, std::u32string_view text) {
   int width = 0;
@@ -48,9 +53,9 @@ bool SamePicture(const GlyphImage& a, const GlyphImage& b) {
 class WineTahomaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!WineTahomaInstalled()) GTEST_SKIP() << kWineTahomaPath << " is not installed (Debian: fonts-wine)";
+    ASSERT_TRUE(WineTahomaInstalled()) << kWineTahomaPath << kNeedsWineTahoma;
     engine_ = std::make_unique<FreeTypeEngine>(std::vector<FaceCandidate>{{kWineTahomaPath, 0, "test"}});
-    ASSERT_TRUE(engine_->HasFace()) << engine_->FaceDescription();
+    ASSERT_TRUE(engine_->DrawsTahoma()) << engine_->FaceDescription();
   }
   std::unique_ptr<FreeTypeEngine> engine_;
 };
@@ -187,35 +192,12 @@ TEST_F(WineTahomaTest, UnusableEmHeightsGiveNothing) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// DejaVu Sans, fontconfig's usual "sans-serif", the last resort.
-
-TEST(DejaVuSansTest, LineHeights) {
-  const char* const path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed (Debian: fonts-dejavu-core)";
-  FreeTypeEngine engine({{path, 0, "test"}});
-  ASSERT_TRUE(engine.HasFace()) << engine.FaceDescription();
-  // Measured from the file: unitsPerEm 2048, usWinAscent 1901, usWinDescent 483.
-  struct Row {
-    int em, ascent, descent;
-  };
-  const Row rows[] = {
-      {11, 10, 3},   // 10.210 / 2.594
-      {27, 25, 6},   // 25.062 / 6.368
-      {48, 45, 11},  // 44.555 / 11.320
-  };
-  for (const Row& row : rows) {
-    const FontMetrics metrics = engine.Metrics(row.em);
-    EXPECT_EQ(metrics.ascent, row.ascent) << "em " << row.em;
-    EXPECT_EQ(metrics.descent, row.descent) << "em " << row.em;
-  }
-}
-
-// ---------------------------------------------------------------------------------------------------------
 // A built font whose every pixel and metric is known. 1000 units per em drawn at 10 pixels: 100 units a
-// pixel, every edge on the pixel grid.
+// pixel, every edge on the pixel grid. It is named Tahoma, so that the engine draws it as Tahoma itself.
 
 TinyFont GridFont() {
   TinyFont font;
+  font.family = "Tahoma";
   font.glyphs = {
       TinyGlyph{600, {{100, 0, 500, 700}}},                    // .notdef: 4 x 7 pixel box at x 1
       TinyGlyph{900, {{0, 600, 800, 800}, {0, 0, 200, 600}}},  // a bar on a stem: an upside-down Γ
@@ -313,34 +295,83 @@ TEST(BuiltFontTest, CharacterMapping) {
 // ---------------------------------------------------------------------------------------------------------
 // Choosing among the candidates, and working without any face.
 
-TEST(FaceChoiceTest, FirstCandidateThatOpensAsAScalableFaceWins) {
+// A stand-in with a glyph for every character of Tahoma's table, each `width` times Tahoma's advance,
+// less the characters from `first_missing` on (Cyrillic, for example).
+TinyFont StandIn(std::string family, double width, char32_t first_missing = 0x110000) {
+  TinyFont font;
+  font.family = std::move(family);
+  font.units_per_em = tahoma::kUnitsPerEm;
+  font.glyphs.push_back(TinyGlyph{1000, {{100, 0, 900, 1400}}});
+  for (const tahoma::CharAdvance& entry : tahoma::kAdvances) {
+    if (entry.code_point >= first_missing) continue;
+    const int advance = static_cast<int>(entry.units * width);
+    font.charmap.emplace_back(static_cast<char16_t>(entry.code_point),
+                              static_cast<uint16_t>(font.glyphs.size()));
+    font.glyphs.push_back(TinyGlyph{advance, {{advance / 10, 0, advance - advance / 10, 1400}}});
+  }
+  return font;
+}
+
+TEST(FaceChoiceTest, FirstTahomaWinsElseTheStandInNearestTahoma) {
   TinyFont small = GridFont();
   small.hhea_ascender = 700;
   TinyFont large = GridFont();
   large.hhea_ascender = 900;
-  TempFile first(small.Build());
-  TempFile second(large.Build());
+  TempFile tahoma7(small.Build());
+  TempFile tahoma9(large.Build());
+  TempFile near(StandIn("Near", 1.05).Build());
+  TempFile wide(StandIn("Wide", 1.3).Build());
+  TempFile latin_only(StandIn("Latin", 1.0, U'\u0400').Build());
   TempFile not_a_font(std::vector<uint8_t>(200, 0x5A));
-  const std::string missing = first.path() + ".missing";
+  const std::string missing = tahoma7.path() + ".missing";
 
   struct Row {
     const char* name;
     std::vector<std::string> paths;
-    int expected_ascent_at_10;  // 7 for `first`, 9 for `second`
+    std::string family;
+    int ascent_at_10;  // 7 and 9 for the two Tahomas, 10 (Tahoma's cell) for every stand-in
   };
   const Row rows[] = {
-      {"first of two fonts", {first.path(), second.path()}, 7},
-      {"second of two fonts", {second.path(), first.path()}, 9},
-      {"missing file skipped", {missing, second.path(), first.path()}, 9},
-      {"unreadable file skipped", {not_a_font.path(), first.path()}, 7},
+      {"first of two Tahomas", {tahoma7.path(), tahoma9.path()}, "Tahoma", 7},
+      {"second of two Tahomas", {tahoma9.path(), tahoma7.path()}, "Tahoma", 9},
+      {"missing file skipped", {missing, tahoma9.path(), tahoma7.path()}, "Tahoma", 9},
+      {"unreadable file skipped", {not_a_font.path(), tahoma7.path()}, "Tahoma", 7},
+      {"a Tahoma after stand-ins", {near.path(), wide.path(), tahoma9.path()}, "Tahoma", 9},
+      {"the nearer widths, listed first", {near.path(), wide.path()}, "Near", 10},
+      {"the nearer widths, listed last", {wide.path(), near.path()}, "Near", 10},
+      {"every character before nearer widths", {latin_only.path(), wide.path()}, "Wide", 10},
+      {"one stand-in left", {missing, latin_only.path()}, "Latin", 10},
   };
   for (const Row& row : rows) {
     std::vector<FaceCandidate> candidates;
     for (const std::string& path : row.paths) candidates.push_back({path, 0, "test"});
     FreeTypeEngine engine(candidates);
     ASSERT_TRUE(engine.HasFace()) << row.name << ": " << engine.FaceDescription();
-    EXPECT_EQ(engine.Metrics(10).ascent, row.expected_ascent_at_10) << row.name;
+    EXPECT_EQ(engine.FamilyName(), row.family) << row.name << ": " << engine.FaceDescription();
+    EXPECT_EQ(engine.DrawsTahoma(), row.family == "Tahoma") << row.name;
+    EXPECT_EQ(engine.Metrics(10).ascent, row.ascent_at_10) << row.name;
   }
+}
+
+TEST(FaceChoiceTest, StandInsAreLookedUpOnlyWithoutTahoma) {
+  TempFile tahoma(GridFont().Build());
+  TempFile near(StandIn("Near", 1.05).Build());
+  TempFile wide(StandIn("Wide", 1.3).Build());
+  int lookups = 0;
+  const auto stand_ins = [&] {
+    ++lookups;
+    return std::vector<FaceCandidate>{{near.path(), 0, "test"}, {wide.path(), 0, "test"}};
+  };
+
+  FreeTypeEngine with_tahoma({{tahoma.path(), 0, "test"}}, stand_ins);
+  EXPECT_TRUE(with_tahoma.DrawsTahoma());
+  EXPECT_EQ(lookups, 0);
+
+  // The stand-ins are weighed together with the candidates that opened but are not Tahoma.
+  FreeTypeEngine without({{tahoma.path() + ".missing", 0, "test"}, {wide.path(), 0, "test"}}, stand_ins);
+  EXPECT_EQ(lookups, 1);
+  EXPECT_EQ(without.FamilyName(), "Near") << without.FaceDescription();
+  EXPECT_NE(without.FaceDescription().find("standing in for Tahoma"), std::string::npos);
 }
 
 TEST(FaceChoiceTest, WithoutAFaceEverythingIsEmpty) {
@@ -380,6 +411,64 @@ TEST(FaceChoiceTest, WithoutAFaceEverythingIsEmpty) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// A stand-in's glyphs, in a built face with tall line metrics like DejaVu Math TeX Gyre's.
+
+TEST(StandInGlyphTest, TakeTahomasAdvanceAndCellAndKeepTheirInkInside) {
+  TinyFont font;
+  font.family = "Tall";
+  font.units_per_em = 2048;
+  font.hhea_ascender = 2408;
+  font.hhea_descender = -1858;
+  font.win_ascent_descent = std::pair<uint16_t, uint16_t>{2408, 1858};
+  font.glyphs = {
+      TinyGlyph{1000, {{100, 0, 900, 1400}}},
+      TinyGlyph{1400, {{100, -700, 1300, 2400}}},  // A: beyond the cell above and below
+      TinyGlyph{500, {{150, 0, 350, 1500}}},       // I: a narrow stem in a narrow advance
+      TinyGlyph{2400, {{0, 0, 2400, 1500}}},       // W: ink as wide as an advance wider than Tahoma's
+      TinyGlyph{700, {}},                          // space
+  };
+  font.charmap = {{u'A', 1}, {u'I', 2}, {u'W', 3}, {u' ', 4}};
+  TempFile file(font.Build());
+  FreeTypeEngine engine({{file.path(), 0, "test"}});
+  ASSERT_TRUE(engine.HasFace()) << engine.FaceDescription();
+  ASSERT_FALSE(engine.DrawsTahoma());
+
+  for (int em : {11, 27, 35, 48, 72}) {
+    SCOPED_TRACE(::testing::Message() << "em " << em);
+    const FontMetrics cell = engine.Metrics(em);
+    EXPECT_EQ(cell.ascent, tahoma::CellMetrics(em).ascent);
+    EXPECT_EQ(cell.descent, tahoma::CellMetrics(em).descent);
+    for (char32_t c : {U'A', U'I', U'W', U' '}) {
+      const GlyphImage& glyph = engine.Glyph(em, c);
+      SCOPED_TRACE(::testing::Message() << "U+" << std::hex << static_cast<unsigned>(c));
+      EXPECT_EQ(glyph.advance, tahoma::ScaleToPixels(*tahoma::AdvanceUnits(c), em));
+      EXPECT_EQ(glyph.coverage.size(), static_cast<std::size_t>(glyph.width) * glyph.height);
+      if (c == U' ') {
+        EXPECT_TRUE(glyph.coverage.empty());
+        continue;
+      }
+      EXPECT_TRUE(AnyInk(glyph));
+      EXPECT_GE(glyph.left, 0);
+      EXPECT_LE(glyph.left + glyph.width, glyph.advance);
+      EXPECT_LE(glyph.top, cell.ascent);
+      EXPECT_LE(glyph.height - glyph.top, cell.descent);
+    }
+    // The tall A is shrunk towards the baseline until its foot fits the cell, not cut: its top keeps the
+    // outline's proportion, 2400 above the baseline to 700 below.
+    const GlyphImage& a = engine.Glyph(em, U'A');
+    EXPECT_EQ(a.height - a.top, cell.descent);
+    EXPECT_NEAR(a.top, cell.descent * 2400.0 / 700, 1.0);
+    // W is narrowed to fill its advance; I keeps a stem about as wide as the face's, in the middle.
+    const GlyphImage& w = engine.Glyph(em, U'W');
+    EXPECT_EQ(w.left, 0);
+    EXPECT_EQ(w.width, w.advance);
+    const GlyphImage& i = engine.Glyph(em, U'I');
+    EXPECT_NEAR(i.left + i.width / 2.0, i.advance / 2.0, 1.0);
+    EXPECT_LE(i.width, 200.0 / 2048 * em + 2);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // The process-wide engine.
 
 TEST(DefaultEngineTest, IsOneEngineDrawingTahomaWhenAvailable) {
@@ -395,6 +484,12 @@ TEST(DefaultEngineTest, IsOneEngineDrawingTahomaWhenAvailable) {
   if (concrete.HasFace()) {
     EXPECT_GT(engine.Metrics(35).LineHeight(), 35);
     EXPECT_GT(engine.Glyph(35, U'A').advance, 0);
+  }
+  // Without Tahoma, whatever stands in for it has Tahoma's cell and advances.
+  if (concrete.HasFace() && !concrete.DrawsTahoma()) {
+    EXPECT_EQ(engine.Metrics(27).ascent, tahoma::CellMetrics(27).ascent);
+    EXPECT_EQ(engine.Metrics(27).descent, tahoma::CellMetrics(27).descent);
+    EXPECT_EQ(engine.Glyph(27, U'A').advance, tahoma::ScaleToPixels(*tahoma::AdvanceUnits(U'A'), 27));
   }
 }
 

@@ -41,7 +41,7 @@ struct Expected {
   int index;
 };
 
-TEST(TahomaCandidatesTest, OrderIsRealTahomaThenWineThenSansSerif) {
+TEST(TahomaCandidatesTest, OrderIsRealTahomaThenWine) {
   const std::string wine = "/wine/tahoma.ttf";
   const FontMatch dejavu = Font("/fonts/DejaVuSans.ttf", {"DejaVu Sans"});
   struct Row {
@@ -52,22 +52,20 @@ TEST(TahomaCandidatesTest, OrderIsRealTahomaThenWineThenSansSerif) {
   const Row rows[] = {
       {"real Tahoma installed",
        {{"Tahoma", Font("/fonts/tahoma.ttf", {"Tahoma"})}, {"sans-serif", dejavu}},
-       {{"/fonts/tahoma.ttf", 0}, {wine, 0}, {"/fonts/DejaVuSans.ttf", 0}}},
-      {"Tahoma substituted by another family",
-       {{"Tahoma", dejavu}, {"sans-serif", dejavu}},
-       {{wine, 0}, {"/fonts/DejaVuSans.ttf", 0}}},
+       {{"/fonts/tahoma.ttf", 0}, {wine, 0}}},
+      {"Tahoma substituted by another family", {{"Tahoma", dejavu}, {"sans-serif", dejavu}}, {{wine, 0}}},
       {"Tahoma among several family names, other case",
        {{"Tahoma", Font("/fonts/t.ttc", {"Tahoma Local", "TAHOMA"}, 80, 0, 2)}, {"sans-serif", dejavu}},
-       {{"/fonts/t.ttc", 2}, {wine, 0}, {"/fonts/DejaVuSans.ttf", 0}}},
+       {{"/fonts/t.ttc", 2}, {wine, 0}}},
       {"a family that only starts with Tahoma",
        {{"Tahoma", Font("/fonts/tahoma-narrow.ttf", {"Tahoma Narrow"})}, {"sans-serif", dejavu}},
-       {{wine, 0}, {"/fonts/DejaVuSans.ttf", 0}}},
+       {{wine, 0}}},
       {"only a bold Tahoma",
        {{"Tahoma", Font("/fonts/tahomabd.ttf", {"Tahoma"}, 200)}, {"sans-serif", dejavu}},
-       {{wine, 0}, {"/fonts/DejaVuSans.ttf", 0}}},
+       {{wine, 0}}},
       {"only an italic Tahoma",
        {{"Tahoma", Font("/fonts/tahomai.ttf", {"Tahoma"}, 80, 100)}, {"sans-serif", dejavu}},
-       {{wine, 0}, {"/fonts/DejaVuSans.ttf", 0}}},
+       {{wine, 0}}},
       {"Tahoma of book weight",
        {{"Tahoma", Font("/fonts/tahoma-book.ttf", {"Tahoma"}, 75)}},
        {{"/fonts/tahoma-book.ttf", 0}, {wine, 0}}},
@@ -92,6 +90,46 @@ TEST(TahomaCandidatesTest, UsesDebiansWinePathByDefault) {
   const std::vector<FaceCandidate> candidates = TahomaCandidates(catalog);
   ASSERT_EQ(candidates.size(), 1u);
   EXPECT_EQ(candidates[0].path, "/usr/share/wine/fonts/tahoma.ttf");
+}
+
+TEST(StandInCandidatesTest, ListedFamiliesTheCatalogReallyHasThenSansSerifEachFileOnce) {
+  const FontMatch condensed =
+      Font("/fonts/DejaVuSansCondensed.ttf", {"DejaVu Sans", "DejaVu Sans Condensed"});
+  const FontMatch liberation = Font("/fonts/LiberationSans-Regular.ttf", {"Liberation Sans"});
+  const FontMatch dejavu = Font("/fonts/DejaVuSans.ttf", {"DejaVu Sans"});
+  const FontMatch math = Font("/fonts/DejaVuMathTeXGyre.ttf", {"DejaVu Math TeX Gyre"});
+  struct Row {
+    const char* name;
+    std::map<std::string, FontMatch> answers;
+    std::vector<std::string> expected;
+  };
+  const Row rows[] = {
+      {"Debian's DejaVu and Liberation; Arial substituted; sans-serif already listed",
+       {{"DejaVu Sans Condensed", condensed},
+        {"Liberation Sans", liberation},
+        {"Arial", liberation},
+        {"Verdana", dejavu},
+        {"DejaVu Sans", dejavu},
+        {"sans-serif", dejavu}},
+       {condensed.path, liberation.path, dejavu.path}},
+      {"only a bold face of a listed family",
+       {{"Liberation Sans", Font("/fonts/LiberationSans-Bold.ttf", {"Liberation Sans"}, 200)},
+        {"sans-serif", dejavu}},
+       {dejavu.path}},
+      {"a bare configuration whose one answer has tall metrics",
+       {{"DejaVu Sans", math}, {"sans-serif", math}},
+       {math.path}},
+      {"catalog knows no fonts", {}, {}},
+  };
+  for (const Row& row : rows) {
+    ScriptedCatalog catalog(row.answers);
+    std::vector<std::string> got;
+    for (const FaceCandidate& c : StandInCandidates(catalog)) {
+      got.push_back(c.path);
+      EXPECT_FALSE(c.origin.empty()) << row.name;
+    }
+    EXPECT_EQ(got, row.expected) << row.name;
+  }
 }
 
 TEST(FontconfigCatalogTest, MatchesNameExistingFiles) {

@@ -216,6 +216,20 @@ std::vector<uint8_t> TinyFont::Build() const {
   tables["glyf"] = glyf.data();
   tables["cmap"] = CmapTable(charmap);
 
+  // One name: the family, for Windows in US English, in UTF-16BE.
+  Bytes name;
+  name.U16(0);   // format
+  name.U16(1);   // count
+  name.U16(18);  // stringOffset: after the header and the one record
+  name.U16(3);   // Windows
+  name.U16(1);   // Unicode BMP
+  name.U16(0x409);
+  name.U16(1);  // family
+  name.U16(static_cast<unsigned>(family.size() * 2));
+  name.U16(0);
+  for (char c : family) name.U16(static_cast<unsigned char>(c));
+  tables["name"] = name.data();
+
   if (win_ascent_descent) {
     Bytes os2;
     os2.U16(1);                 // version

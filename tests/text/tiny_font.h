@@ -19,6 +19,7 @@ struct TinyGlyph {
 };
 
 struct TinyFont {
+  std::string family = "Tiny";  // the family name (name ID 1) FreeType reports
   int units_per_em = 1000;
   int hhea_ascender = 800;
   int hhea_descender = -200;

@@ -1,9 +1,11 @@
 // The GDI text engine: metrics, glyph pictures and advances, against GDI's own measuring.
+#include "forms/win32/gdi_font_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "forms/win32/gdi_font_engine.h"
+#include "forms/core/tahoma_metrics.h"
 
 namespace {
 
@@ -103,6 +105,42 @@ TEST(GdiFontEngine, DescendersReachBelowTheBaseline) {
   const GlyphImage& descender = engine.Glyph(35, U'Д');
   EXPECT_GT(descender.height, descender.top) << "the Cyrillic De has feet below the baseline";
   EXPECT_LE(descender.height - descender.top, engine.Metrics(35).descent);
+}
+
+TEST(GdiFontEngine, AStandInTakesTahomasCellsAndKeepsItsInkInside) {
+  // Wine offers the system's fonts to its programs.
+  GdiFontEngine engine({L"DejaVu Sans"});
+  ASSERT_EQ(engine.FaceName(27), "DejaVu Sans")
+      << "this test needs DejaVu Sans (Debian: fonts-dejavu-core, which scripts/setup.sh installs)";
+  EXPECT_FALSE(engine.DrawsTahoma());
+  const std::wstring texts[] = {L"     Z   X   C                                       1   2   3 ",
+                                L" Enter - GAME ",
+                                L"НЕ СХОДИЛ",
+                                L"  КАМЕНЬ  ",
+                                L"НОЖНИЦЫ",
+                                L"0123456789",
+                                L"<=>*"};
+  for (const int em : kProgramEms) {
+    const forms::FontMetrics cell = engine.Metrics(em);
+    EXPECT_EQ(cell.ascent, forms::tahoma::CellMetrics(em).ascent) << em;
+    EXPECT_EQ(cell.descent, forms::tahoma::CellMetrics(em).descent) << em;
+    for (const std::wstring& text : texts) {
+      for (const wchar_t c : text) {
+        const GlyphImage& glyph = engine.Glyph(em, static_cast<char32_t>(c));
+        EXPECT_EQ(glyph.advance,
+                  forms::tahoma::ScaleToPixels(*forms::tahoma::AdvanceUnits(static_cast<char32_t>(c)), em))
+            << "em " << em << " U+" << std::hex << static_cast<unsigned>(c);
+        if (glyph.coverage.empty()) continue;
+        EXPECT_GE(glyph.left, 0) << "em " << em << " U+" << std::hex << static_cast<unsigned>(c);
+        EXPECT_LE(glyph.left + glyph.width, glyph.advance)
+            << "em " << em << " U+" << std::hex << static_cast<unsigned>(c);
+        EXPECT_LE(glyph.top, cell.ascent) << "em " << em << " U+" << std::hex << static_cast<unsigned>(c);
+        EXPECT_LE(glyph.height - glyph.top, cell.descent)
+            << "em " << em << " U+" << std::hex << static_cast<unsigned>(c);
+      }
+    }
+  }
+  EXPECT_GT(engine.Glyph(27, U'Ж').coverage.size(), 0u) << "DejaVu Sans has Cyrillic";
 }
 
 TEST(GdiFontEngine, RenderedGlyphsAreKeptAndUnusableHeightsDrawNothing) {
