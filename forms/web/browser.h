@@ -41,11 +41,22 @@ void forms_web_fetch(const char* name, int32_t result[2], char* reason, int reas
 void forms_web_program_name(char* buffer, int size);
 
 // --- Text (web_text.js) ---
-// Waits until the face the page looks for is loaded or known to be missing.
+// Waits until the page's search for Tahoma is over.
 void forms_web_wait_face();
-void forms_web_font_metrics(int em_pixels, int32_t metrics[2]);
-// Renders a glyph: writes advance, left, top, width and height, and keeps its coverage for the next call.
-void forms_web_render_glyph(int em_pixels, uint32_t codepoint, int32_t info[5]);
+// 1 the system's Tahoma, 2 the file beside the page (its cell's ascent, descent and units per em written
+// to `units`, zeros when unread), 0 neither.
+int forms_web_face(int32_t units[3]);
+// Whether the system has a font family; its advance for a character as a fraction of the em, or -1 when
+// it has no glyph for it; drawing with it from now on.
+int forms_web_family_present(const char* family);
+double forms_web_family_advance(const char* family, uint32_t codepoint);
+void forms_web_use_family(const char* family);
+// A character's advance and ink box (left, right, bottom, top; y up) in pixels at an em height.
+void forms_web_measure_glyph(int em_pixels, uint32_t codepoint, double measure[5]);
+// Renders a glyph, scaled about its pen point and moved right: writes its advance and the picture's
+// left, top, width and height, and keeps its coverage for the next call.
+void forms_web_render_glyph(int em_pixels, uint32_t codepoint, double x_scale, double y_scale, double x_shift,
+                            int32_t info[5]);
 void forms_web_glyph_coverage(uint8_t* coverage);
 
 }

@@ -1,16 +1,17 @@
-// The browser side of the web text engine: finds the face before the program starts, measures it and
-// draws single glyphs, whose coverage the program blends itself.
+// The browser side of the web text engine: looks for Tahoma while the program loads, measures faces and
+// draws single glyphs, whose coverage the program blends itself (web_font_engine.cpp).
 //
-// The face, best first: "Tahoma" when the browser's system has it; else tahoma.ttf beside the page (Wine's
-// Tahoma-compatible face); else the browser's sans-serif.
+// Tahoma, best first: the browser's system's own; else tahoma.ttf beside the page (Wine's Tahoma-compatible
+// face). Without either the program picks a face of the system to stand in for it.
 
 mergeInto(LibraryManager.library, {
   $FormsWebText__deps: ['$FormsWebFiles'],
   $FormsWebText__postset: 'FormsWebText.load();',
   $FormsWebText: {
-    family: 'sans-serif',
+    family: 'sans-serif',  // the face drawn with, as the CSS font property names it
+    tahoma: 0,             // 1 the system's Tahoma, 2 the file beside the page, 0 neither
     // The line's extent above and below the baseline and the em, in font units, when the face came from
-    // the file; null for a face of the system, which the browser measures.
+    // the file; null otherwise.
     units: null,
     settled: false,  // the face is loaded, or known to be missing
     waiting: null,   // resumes the program waiting for the face
@@ -30,6 +31,7 @@ mergeInto(LibraryManager.library, {
       }
       var use = function(face) {
         FormsWebText.family = '"' + face.family + '"';
+        FormsWebText.tahoma = face.formsUnits === null ? 1 : 2;
         FormsWebText.units = face.formsUnits || null;
       };
       var settle = function() {
@@ -121,33 +123,79 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // Writes the ascent and descent at `em` pixels.
-  forms_web_font_metrics__deps: ['$FormsWebText'],
-  forms_web_font_metrics: function(em, metrics) {
-    var ascent, descent;
-    var units = FormsWebText.units;
-    if (units) {
-      // Scaled and rounded to the nearest pixel, halves away from zero, each on its own.
-      var scale = function(u) {
-        var half = Math.floor(units.em / 2);
-        return u >= 0 ? Math.floor((u * em + half) / units.em) : -Math.floor((-u * em + half) / units.em);
-      };
-      ascent = scale(units.ascent);
-      descent = scale(units.descent);
-    } else {
-      var m = FormsWebText.context(1, 1, em).measureText('');
-      ascent = Math.round(m.fontBoundingBoxAscent);
-      descent = Math.round(m.fontBoundingBoxDescent);
-    }
-    HEAP32[metrics >> 2] = ascent;
-    HEAP32[(metrics >> 2) + 1] = descent;
+  // Which Tahoma the page found (FormsWebText.tahoma); for the file, writes its cell's ascent, descent and
+  // units per em (zeros when its tables could not be read).
+  forms_web_face__deps: ['$FormsWebText'],
+  forms_web_face: function(units) {
+    var u = FormsWebText.units || {};
+    HEAP32[units >> 2] = u.ascent || 0;
+    HEAP32[(units >> 2) + 1] = u.descent || 0;
+    HEAP32[(units >> 2) + 2] = u.em || 0;
+    return FormsWebText.tahoma;
   },
 
-  // Draws one character at `em` pixels on a clear surface and keeps the alpha of its ink's bounding box as
-  // its coverage. Writes advance, left, top, width and height. The browser's measure of the ink bounds
-  // the part read back, with a margin for anti-aliasing; the coverage's box is the ink actually drawn.
+  // Whether the system has the family: text set in it, with either of two unlike fallbacks behind it,
+  // measures the same, and not as the fallbacks alone measure it.
+  forms_web_family_present__deps: ['$FormsWebText'],
+  forms_web_family_present: function(family) {
+    var name = UTF8ToString(family);
+    if (name === 'sans-serif') return 1;
+    var context = FormsWebText.context(1, 1, 40);
+    var sample = 'mmmmmmmmmmlli WБЖЫ 0123';
+    var width = function(font) {
+      context.font = '40px ' + font;
+      return context.measureText(sample).width;
+    };
+    var mono = width('monospace'), serif = width('serif');
+    var withMono = width('"' + name + '", monospace'), withSerif = width('"' + name + '", serif');
+    FormsWebText.font = '';
+    return withMono === withSerif && (withMono !== mono || withSerif !== serif) ? 1 : 0;
+  },
+
+  // The family's advance for a character as a fraction of its em, or -1 when it has no glyph for it (the
+  // browser would draw it from a fallback face, which the two unlike fallbacks tell).
+  forms_web_family_advance__deps: ['$FormsWebText'],
+  forms_web_family_advance: function(family, codepoint) {
+    var name = UTF8ToString(family);
+    var context = FormsWebText.context(1, 1, 100);
+    var text = String.fromCodePoint(codepoint);
+    var width = function(font) {
+      context.font = '100px ' + font;
+      return context.measureText(text).width;
+    };
+    FormsWebText.font = '';
+    if (name === 'sans-serif') return width('sans-serif') / 100;
+    var withMono = width('"' + name + '", monospace');
+    return withMono === width('"' + name + '", serif') ? withMono / 100 : -1;
+  },
+
+  // Draws with the family from now on.
+  forms_web_use_family: function(family) {
+    var name = UTF8ToString(family);
+    FormsWebText.family = name === 'sans-serif' ? name : '"' + name + '"';
+    FormsWebText.font = '';
+  },
+
+  // A character's advance and ink at `em` pixels in the face drawn with: advance, then the ink's left
+  // and right edges from the pen and its bottom and top from the baseline (up), in pixels.
+  forms_web_measure_glyph__deps: ['$FormsWebText'],
+  forms_web_measure_glyph: function(em, codepoint, out) {
+    var m = FormsWebText.context(1, 1, em).measureText(String.fromCodePoint(codepoint));
+    var o = out >> 3;
+    HEAPF64[o] = m.width;
+    HEAPF64[o + 1] = -m.actualBoundingBoxLeft;
+    HEAPF64[o + 2] = m.actualBoundingBoxRight;
+    HEAPF64[o + 3] = -m.actualBoundingBoxDescent;
+    HEAPF64[o + 4] = m.actualBoundingBoxAscent;
+  },
+
+  // Draws one character at `em` pixels on a clear surface, scaled by `xScale` and `yScale` about its pen
+  // point on the baseline and moved right by `xShift` pixels, and keeps the alpha of its ink's bounding
+  // box as its coverage. Writes its advance (the browser's, rounded) and the picture's left, top, width and
+  // height. The browser's measure of the ink bounds the part read back, with a margin for anti-aliasing;
+  // the coverage's box is the ink actually drawn.
   forms_web_render_glyph__deps: ['$FormsWebText'],
-  forms_web_render_glyph: function(em, codepoint, info) {
+  forms_web_render_glyph: function(em, codepoint, xScale, yScale, xShift, info) {
     var text = codepoint <= 0x10FFFF ? String.fromCodePoint(codepoint) : '';
     var context = FormsWebText.context(1, 1, em);
     var m = context.measureText(text);
@@ -156,15 +204,19 @@ mergeInto(LibraryManager.library, {
     HEAP32[n + 1] = HEAP32[n + 2] = HEAP32[n + 3] = HEAP32[n + 4] = 0;
     FormsWebText.coverage = null;
     var margin = 2;
-    var inkLeft = Math.floor(-m.actualBoundingBoxLeft) - margin;
-    var inkTop = Math.floor(-m.actualBoundingBoxAscent) - margin;
-    var width = Math.ceil(m.actualBoundingBoxRight) + margin - inkLeft;
-    var height = Math.ceil(m.actualBoundingBoxDescent) + margin - inkTop;
+    var inkLeft = Math.floor(Math.min(-m.actualBoundingBoxLeft * xScale, m.actualBoundingBoxRight * xScale) + xShift) - margin;
+    var inkRight = Math.ceil(Math.max(-m.actualBoundingBoxLeft * xScale, m.actualBoundingBoxRight * xScale) + xShift) + margin;
+    var inkTop = Math.floor(-m.actualBoundingBoxAscent * yScale) - margin;
+    var inkBottom = Math.ceil(m.actualBoundingBoxDescent * yScale) + margin;
+    var width = inkRight - inkLeft;
+    var height = inkBottom - inkTop;
     if (!(width > 2 * margin && height > 2 * margin) || width > 8 * em || height > 8 * em) return;
     // The pen at (-inkLeft, -inkTop) of the surface: the ink box starts at its top-left corner.
     context = FormsWebText.context(width, height, em);
     context.clearRect(0, 0, width, height);
-    context.fillText(text, -inkLeft, -inkTop);
+    context.setTransform(xScale, 0, 0, yScale, xShift - inkLeft, -inkTop);
+    context.fillText(text, 0, 0);
+    context.setTransform(1, 0, 0, 1, 0, 0);
     var pixels = context.getImageData(0, 0, width, height).data;
     var left = width, top = height, right = 0, bottom = 0;
     for (var y = 0; y < height; ++y) {

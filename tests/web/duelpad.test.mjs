@@ -106,11 +106,26 @@ describe('duelpad in a browser', () => {
     await index.close();
   });
 
-  test('without the face beside the page the browser\'s sans-serif draws the texts', async () => {
+  test('without Tahoma a face of the system stands in for it and keeps every character in its place', async () => {
+    // The key legend's six characters, as runs of black columns: where each lies.
+    const legendCharacters = (picture) => {
+      const runs = [];
+      for (let x = 0; x < picture.width; ++x) {
+        const inked = picture.count({ left: x, top: 215, right: x + 1, bottom: 266 }, colours.black) > 0;
+        if (inked && (runs.length === 0 || runs.at(-1).right < x)) runs.push({ left: x, right: x + 1 });
+        else if (inked) runs.at(-1).right = x + 1;
+      }
+      return runs.map((r) => (r.left + r.right) / 2);
+    };
+    const withTahoma = legendCharacters(await Picture.of(page));
     server.overrides['/tahoma.ttf'] = null;
     try {
       const bare = await openGame(browser, server.address, 'duelpad.html');
       const picture = await Picture.of(bare);
+      const standIn = legendCharacters(picture);
+      assert.equal(withTahoma.length, 6);
+      assert.equal(standIn.length, 6, `the legend's characters: ${standIn}`);
+      standIn.forEach((x, i) => assert.ok(Math.abs(x - withTahoma[i]) <= 3, `character ${i} at ${x}, ${withTahoma[i]} with Tahoma`));
       assert.ok(picture.count({ left: 200, top: 0, right: 420, bottom: 45 }, colours.black) > 100, 'the title');
       assert.ok(picture.count(kLeftScore, colours.green) > 50, 'the left score');
       assert.deepEqual(bare.errors, []);
