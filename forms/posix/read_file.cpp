@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -55,26 +56,36 @@ FileContents ReadWholeFile(const std::string& name) {
   } else if (info.st_size > kMaxFileBytes) {
     file.error = Reason(EFBIG);
   } else {
+    // The file may shrink or grow while it is read, and some (in /proc, for one) say 0 bytes and then
+    // give more: it is read to its end, whatever its size said, and refused once more than the limit
+    // has come. The size said is read straight into place; what comes after it, a chunk at a time.
     file.bytes.resize(static_cast<size_t>(info.st_size));
     size_t got = 0;
-    file.ok = true;
-    // The file may shrink or grow while it is read: read what is there, up to the limit.
+    int error = 0;
+    std::array<uint8_t, 64 * 1024> chunk;
     while (true) {
-      if (got == file.bytes.size()) {
-        if (file.bytes.size() >= static_cast<size_t>(kMaxFileBytes)) break;
-        file.bytes.resize(file.bytes.size() + 4096);
-      }
-      const ssize_t n = read(fd, file.bytes.data() + got, file.bytes.size() - got);
+      const bool in_place = got < file.bytes.size();
+      uint8_t* into = in_place ? file.bytes.data() + got : chunk.data();
+      const ssize_t n = read(fd, into, in_place ? file.bytes.size() - got : chunk.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        file.ok = false;
-        file.error = Reason(errno);
+      if (n <= 0) {
+        error = n < 0 ? errno : 0;
         break;
       }
-      if (n == 0) break;
+      if (got + static_cast<size_t>(n) > static_cast<size_t>(kMaxFileBytes)) {
+        error = EFBIG;
+        break;
+      }
+      if (!in_place) file.bytes.insert(file.bytes.end(), chunk.data(), chunk.data() + n);
       got += static_cast<size_t>(n);
     }
-    file.bytes.resize(file.ok ? got : 0);
+    file.ok = error == 0;
+    if (file.ok) {
+      file.bytes.resize(got);
+    } else {
+      file.error = Reason(error);
+      file.bytes = std::vector<uint8_t>();
+    }
   }
   close(fd);
   return file;

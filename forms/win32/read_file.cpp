@@ -7,6 +7,8 @@ namespace {
 
 // Larger files are refused: the programs read nothing near this size.
 constexpr uint64_t kMaxFileBytes = uint64_t{512} * 1024 * 1024;
+// The refusal of a larger file, in the words of the other platforms.
+constexpr char kTooLarge[] = "File too large";
 // One ReadFile call asks for at most this much.
 constexpr DWORD kReadChunk = 1 << 20;
 
@@ -61,30 +63,40 @@ FileContents ReadWholeFile(const std::string& name) {
     return file;
   }
   if (static_cast<uint64_t>(size.QuadPart) > kMaxFileBytes) {
-    file.error = "File too large";
+    file.error = kTooLarge;
     return file;
   }
+  // The file may shrink or grow while it is read (it can, on a network drive or through Wine): it is read
+  // to its end, whatever its size said, and refused once more than the limit has come. The size said is
+  // read straight into place; what comes after it, a chunk at a time.
   file.bytes.resize(static_cast<size_t>(size.QuadPart));
   size_t got = 0;
-  file.ok = true;
-  // The file may shrink or grow while it is read: read what is there, up to the limit.
+  std::string error;
+  std::vector<uint8_t> chunk(64 * 1024);
   while (true) {
-    if (got == file.bytes.size()) {
-      if (file.bytes.size() >= kMaxFileBytes) break;
-      file.bytes.resize(file.bytes.size() + 4096);
-    }
-    const size_t room = file.bytes.size() - got;
+    const bool in_place = got < file.bytes.size();
+    uint8_t* into = in_place ? file.bytes.data() + got : chunk.data();
+    const size_t room = in_place ? file.bytes.size() - got : chunk.size();
     DWORD read = 0;
-    if (!ReadFile(handle.Get(), file.bytes.data() + got, room < kReadChunk ? static_cast<DWORD>(room) : kReadChunk,
-                  &read, nullptr)) {
-      file.ok = false;
-      file.error = win32::SystemErrorText(GetLastError());
+    if (!ReadFile(handle.Get(), into, room < kReadChunk ? static_cast<DWORD>(room) : kReadChunk, &read, nullptr)) {
+      error = win32::SystemErrorText(GetLastError());
       break;
     }
     if (read == 0) break;
+    if (got + read > kMaxFileBytes) {
+      error = kTooLarge;
+      break;
+    }
+    if (!in_place) file.bytes.insert(file.bytes.end(), chunk.data(), chunk.data() + read);
     got += read;
   }
-  file.bytes.resize(file.ok ? got : 0);
+  file.ok = error.empty();
+  if (file.ok) {
+    file.bytes.resize(got);
+  } else {
+    file.error = error;
+    file.bytes = std::vector<uint8_t>();
+  }
   return file;
 }
 
