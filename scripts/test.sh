@@ -57,7 +57,7 @@ configure_build() {  # build folder, cmake options...
 
 check_tree() {
   configure_build build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEL_WERROR=ON -DDUEL_E2E=ON &&
-    ctest --test-dir build/check -j"$jobs" --output-on-failure --timeout 900
+    ctest --test-dir build/check -j"$jobs" --output-on-failure --timeout 600
 }
 
 sanitize_tree() {
