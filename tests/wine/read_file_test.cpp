@@ -143,7 +143,9 @@ TEST(ReadWholeFile, AFileThatGrowsPastTheLimitWhileReadIsRefused) {
   if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) {
     GTEST_SKIP() << "not under Wine: on Windows no file can grow while this reader holds it";
   }
-  if (sizeof(void*) < 8) GTEST_SKIP() << "a 32-bit process may find no room for the 512 MiB read first";
+  // Measured under Wine: a 32-bit process finds no room for the 512 MiB it must hold before it can tell
+  // (std::bad_alloc, after about 300 ms).
+  if (sizeof(void*) < 8) GTEST_SKIP() << "a 32-bit process has no room for the 512 MiB read before the refusal";
   const auto file = ReadWholeFile("Z:\\proc\\self\\pagemap");
   EXPECT_FALSE(file.ok);
   EXPECT_EQ(file.error, "File too large");
