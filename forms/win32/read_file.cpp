@@ -1,12 +1,11 @@
 // Reading a whole file on Windows.
 #include "forms/core/platform.h"
+#include "forms/core/read_to_end.h"
 #include "forms/win32/wide_text.h"
 
 namespace forms::platform {
 namespace {
 
-// Larger files are refused: the programs read nothing near this size.
-constexpr uint64_t kMaxFileBytes = uint64_t{512} * 1024 * 1024;
 // The refusal of a larger file, in the words of the other platforms.
 constexpr char kTooLarge[] = "File too large";
 // One ReadFile call asks for at most this much.
@@ -66,37 +65,21 @@ FileContents ReadWholeFile(const std::string& name) {
     file.error = kTooLarge;
     return file;
   }
-  // The file may shrink or grow while it is read (it can, on a network drive or through Wine): it is read
-  // to its end, whatever its size said, and refused once more than the limit has come. The size said is
-  // read straight into place; what comes after it, a chunk at a time.
+  // Read to its end and refused past the limit whatever the size said (read_to_end.h): on Windows nobody
+  // can write the file meanwhile, but through Wine a Linux program can.
   file.bytes.resize(static_cast<size_t>(size.QuadPart));
-  size_t got = 0;
-  std::string error;
-  std::vector<uint8_t> chunk(64 * 1024);
-  while (true) {
-    const bool in_place = got < file.bytes.size();
-    uint8_t* into = in_place ? file.bytes.data() + got : chunk.data();
-    const size_t room = in_place ? file.bytes.size() - got : chunk.size();
+  DWORD error = 0;
+  const ReadEnd end = ReadToEnd(file.bytes, [&](uint8_t* buffer, size_t count) -> int64_t {
     DWORD read = 0;
-    if (!ReadFile(handle.Get(), into, room < kReadChunk ? static_cast<DWORD>(room) : kReadChunk, &read, nullptr)) {
-      error = win32::SystemErrorText(GetLastError());
-      break;
+    if (!ReadFile(handle.Get(), buffer, count < kReadChunk ? static_cast<DWORD>(count) : kReadChunk, &read, nullptr)) {
+      error = GetLastError();
+      return -1;
     }
-    if (read == 0) break;
-    if (got + read > kMaxFileBytes) {
-      error = kTooLarge;
-      break;
-    }
-    if (!in_place) file.bytes.insert(file.bytes.end(), chunk.data(), chunk.data() + read);
-    got += read;
-  }
-  file.ok = error.empty();
-  if (file.ok) {
-    file.bytes.resize(got);
-  } else {
-    file.error = error;
-    file.bytes = std::vector<uint8_t>();
-  }
+    return read;
+  });
+  file.ok = end == ReadEnd::Whole;
+  if (end == ReadEnd::TooLarge) file.error = kTooLarge;
+  if (end == ReadEnd::Failed) file.error = win32::SystemErrorText(error);
   return file;
 }
 
