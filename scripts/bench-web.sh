@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh web-test
-scripts/web.sh --no-serve
+DUEL_BENCH=ON scripts/web.sh --no-serve
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 DUEL_CHROMIUM="$(command -v chromium)" node bench/web_bench.mjs build/web build/web-build/bench/minimal_web

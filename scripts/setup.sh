@@ -9,7 +9,8 @@ packages=(
   cmake g++ make pkg-config
   # the layer: a window through SDL2, text through FreeType and fontconfig, Tahoma from Wine's fonts
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-wine
-  # tests and benchmarks; the faces the text tests draw with, each named by its file
+  # tests, the decoder's fuzzing (clang) and the benchmarks; the faces the text tests draw with, each named
+  # by its file
   libgtest-dev libgmock-dev libbenchmark-dev clang fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   # end-to-end tests: a virtual display, a window manager, X input and screenshots
   xvfb openbox xdotool x11-utils x11-xkb-utils libx11-dev libxtst-dev

@@ -2,12 +2,16 @@
 # Builds the Debian package and checks it the way a player's machine sees it:
 #   1. a Release build configured for /usr in build/package, and `cpack -G DEB`;
 #   2. the package: lintian (no errors), owners and modes, stripped programs, desktop-file-validate;
-#   3. installed for real (apt-get install ./duelpad_*.deb): the files the desktop entries name are there,
-#      the icon is the programs' own icon in every size, the manual pages format without warnings;
+#   3. seen as installed, without installing it: its files, extracted into a temporary folder, are laid over
+#      /usr in a private mount namespace (below); its dependencies resolve (apt-get --simulate); the files
+#      the desktop entries name are there, the icon is the programs' own icon in every size, the manual
+#      pages format without warnings;
 #   4. duelpick started the way the desktop entry starts it (in Path, running Exec) on a private Xvfb: its
 #      window shows the board picture read from key.bmp, and Escape ends it with exit code 0;
-#   5. the package removed again (dpkg -r duelpad), also when a check fails.
-# Installs what it needs (only what is missing, through sudo when not root). Exits non-zero on any failure.
+#   5. outside the namespace, the system is as before: no file of the package added or removed, the
+#      duelpad package's state unchanged; the temporary folder is gone.
+# Installs the packages it needs (only what is missing, through sudo when not root) and changes nothing
+# else on the machine. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo="$(pwd)"
@@ -31,6 +35,38 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# --- A private mount namespace ----------------------------------------------------------------------------
+# The rest of the script runs in a mount namespace of its own (as root, or as root of a user namespace of
+# its own when run by a user), where step 3 lays the package over /usr. The namespace, and the mount with
+# it, ends with the script: the running system never sees the package. Here, outside, the script waits for
+# it and then checks that the package's paths are as they were.
+if [ -z "${DUEL_PACKAGE_NAMESPACE:-}" ]; then
+  traces() {  # the package's paths as the system has them, and the state of an installed duelpad
+    ls -ld --time-style=+%s /usr/games/duelpad /usr/games/duelpick /usr/share/games/duelpad \
+      /usr/share/applications/duelpad.desktop /usr/share/applications/duelpick.desktop \
+      /usr/share/man/man6/duelpad.6.gz /usr/share/man/man6/duelpick.6.gz /usr/share/icons/hicolor/*/apps/duelpad.png \
+      /usr/share/doc/duelpad 2>/dev/null || true
+    dpkg-query -W -f='${Status} ${Version}\n' duelpad 2>/dev/null || true
+  }
+  own_root=()
+  if [ "$(id -u)" -ne 0 ]; then own_root=(--map-root-user); fi
+  if ! unshare --mount --propagation private "${own_root[@]}" true 2>/dev/null; then
+    echo "FAIL  cannot make a private mount namespace (unshare --mount${own_root:+ --map-root-user}): the package cannot be checked without installing it" >&2
+    exit 1
+  fi
+  before="$(traces)"
+  status=0
+  DUEL_PACKAGE_NAMESPACE=1 unshare --mount --propagation private "${own_root[@]}" -- "$repo/scripts/$(basename "$0")" "$@" ||
+    status=$?
+  if [ "$(traces)" = "$before" ]; then
+    echo "PASS  outside the namespace the system is as before (the package's paths, duelpad's package state)"
+  else
+    echo "FAIL  the system changed: before"$'\n'"$before"$'\n'"after"$'\n'"$(traces)" >&2
+    status=1
+  fi
+  exit "$status"
 fi
 
 build="$repo/build/package"
@@ -59,7 +95,7 @@ summary() {
 
 xvfb_pid=""
 game_pid=""
-installed=0
+overlaid=0
 cleanup() {
   local status=$?
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -KILL "$game_pid" 2>/dev/null || true; fi
@@ -67,10 +103,9 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
-  if [ "$installed" -eq 1 ]; then
-    echo "== removing the package"
-    $sudo dpkg -r duelpad >/dev/null || { echo "FAIL  dpkg -r duelpad" >&2; status=1; }
-  fi
+  # Lazily: this shell may still map a file it opened through the overlay (the locale, for one); the
+  # namespace ends with it anyway.
+  if [ "$overlaid" -eq 1 ]; then umount --lazy /usr || status=1; fi
   rm -rf "$work"
   exit "$status"
 }
@@ -131,18 +166,25 @@ for entry in duelpad duelpick; do
   check "desktop-file-validate $entry.desktop" desktop-file-validate "$work/deb/usr/share/applications/$entry.desktop"
 done
 
-# --- 3. installed -----------------------------------------------------------------------------------------
-if dpkg-query -W -f='${Status}' duelpad 2>/dev/null | grep -q "install ok installed"; then
-  echo "note: a duelpad package is installed already; the test replaces it and removes it at the end"
+# --- 3. seen as installed ---------------------------------------------------------------------------------
+echo "== apt-get --simulate install $deb"
+# Without locking: a simulation changes nothing, and it need not wait for another apt-get.
+if apt-get -o Debug::NoLocking=true install --simulate -qq "$deb" >"$work/apt.log" 2>&1; then
+  pass "apt-get --simulate install: the dependencies resolve"
+else
+  cat "$work/apt.log" >&2
+  fail "apt-get --simulate install: the dependencies do not resolve"
 fi
-echo "== apt-get install $deb"
-installed=1
-if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1; then
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 \
-    || { cat "$work/apt.log" >&2; stop "apt-get install ./$(basename "$deb")"; }
-fi
-pass "installed with apt-get (dependencies resolved)"
+
+outside_usr="$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v -e '^\./$' -e '^\./usr/' -e '^\./usr$' || true)"
+[ -z "$outside_usr" ] || stop "every file of the package is under /usr (also: $outside_usr)"
+# The package over the system's /usr, in this namespace only: a read-only overlay whose upper layer is the
+# package's files, so that /usr holds the system's files and the package's, as after installing it.
+echo "== the package laid over /usr in a private mount namespace"
+mount -t overlay duelpad-package -o "lowerdir=$work/deb/usr:/usr" /usr 2>"$work/mount.log" ||
+  { cat "$work/mount.log" >&2; stop "the package laid over /usr (mount -t overlay; needs overlayfs)"; }
+overlaid=1
+pass "the package's files laid over /usr (this namespace only)"
 
 # A key's value in a desktop entry's [Desktop Entry] group, string escapes (\\ and \s) undone.
 desktop_value() {
@@ -168,7 +210,7 @@ declare -A exec_of
 for program in duelpad duelpick; do
   entry="$apps/$program.desktop"
   if [ ! -f "$entry" ]; then
-    fail "$entry is installed"
+    fail "$entry is in the package"
     continue
   fi
   exec_of[$program]="$(exec_program "$(desktop_value "$entry" Exec)")"
@@ -188,7 +230,7 @@ icon="$(desktop_value "$apps/duelpick.desktop" Icon)"
 for size in 32 64 128 256; do
   png="/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
   if [ ! -f "$png" ]; then
-    fail "$png is installed"
+    fail "$png is in the package"
     continue
   fi
   convert assets/icon.ico -sample "${size}x${size}" "$work/expected-icon.png"
@@ -200,7 +242,7 @@ done
 for program in duelpad duelpick; do
   page="/usr/share/man/man6/$program.6.gz"
   if [ ! -f "$page" ]; then
-    fail "$page is installed"
+    fail "$page is in the package"
     continue
   fi
   warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null || echo "man failed")"
@@ -292,12 +334,6 @@ if wait_until 20 game_ended; then
 else
   fail "Escape ends duelpick (it still runs)"
 fi
-
-# --- 5. removal (the exit handler removes the package; here it is checked) --------------------------------
-echo "== dpkg -r duelpad"
-$sudo dpkg -r duelpad >/dev/null && installed=0
-check "dpkg -r duelpad removed the programs and entries" \
-  test ! -e /usr/games/duelpick -a ! -e /usr/share/applications/duelpick.desktop -a ! -e "$path/key.bmp"
 
 summary
 [ "$failed" -eq 0 ]

@@ -10,8 +10,8 @@
 # Prints a summary and ends non-zero when anything failed.
 #
 # A machine whose kernel cannot run 32-bit Linux programs cannot run Wine's 32-bit loader, so there the
-# 32-bit programs are built and checked but not run; the summary says so, and with DUEL_WINE32=require in
-# the environment counts it as a failure.
+# 32-bit programs are built and checked but not run; the summary says so in one SKIP line, and with
+# DUEL_WINE32=require in the environment counts it as a failure. Without a working 64-bit Wine the run fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -73,6 +73,10 @@ wine64_loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wine32_runs=0
 if [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then wine32_runs=1; fi
 if [ "$wine32_runs" = 1 ]; then boot_loader=wine; else boot_loader="$wine64_loader"; fi
+wine_runs() {
+  "$wine64_loader" --version || { echo "no Wine: $wine64_loader does not run (Debian: wine wine64)"; return 1; }
+}
+step wine "Wine's 64-bit loader runs" wine_runs || exit 1
 
 # --- 2. Builds, program checks, zips -------------------------------------------------------------------
 # The build type of the Linux build (-O2 -g); the zips hold the programs stripped. (At -O3, Release, GCC 12
@@ -197,7 +201,7 @@ if [ ${#built[@]} -gt 0 ]; then
       [ -n "${built[$arch]:-}" ] || continue
       if [ "$arch" = win32 ] && [ "$wine32_runs" = 0 ]; then
         note "$([ "${DUEL_WINE32:-}" = require ] && echo FAIL || echo SKIP)" \
-          "win32: unit tests and end-to-end (this kernel runs no 32-bit programs, so no 32-bit Wine)" 0
+          "win32: tests not run: this kernel runs no 32-bit programs (no 32-bit Wine); run this script on one that does, with DUEL_WINE32=require" 0
         continue
       fi
       loader=wine

@@ -1,31 +1,103 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a build with warnings as errors, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run of the bitmap decoder.
-set -euo pipefail
+# The test command (README, "Test"; CI runs it through .ci/run):
+#
+#   scripts/test.sh           everything below, about 20 minutes on a 2-core machine
+#   scripts/test.sh --quick   steps 1 and 2 only: one build, its unit and end-to-end tests, for daily work
+#
+#   1. packages: installs the missing build and test packages (scripts/setup.sh), nothing else;
+#   2. build/check: warnings as errors; every test, the end-to-end games included (on private Xvfb
+#      displays, one at a time);
+#   3. build/sanitize: AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors; every test but
+#      the end-to-end games, which run in build/check only;
+#   4. build/fuzz: fuzzes the bitmap decoder for 20 s (clang, libFuzzer) and replays the kept inputs;
+#   5. the Debian package, checked in a private mount namespace (scripts/test-package.sh);
+#   6. the Windows programs, cross-built and tested under Wine (scripts/test-windows.sh).
+#
+# A missing prerequisite fails its step with the reason. Every step runs, whatever the one before gave,
+# except that nothing runs without the packages; the summary at the end lists each step, its time and the
+# lines of steps that could not run everything here. Exits non-zero when a step failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
+root="$PWD"
 
-scripts/setup.sh
+quick=0
+case "${1:-}" in
+  "") ;;
+  --quick) quick=1 ;;
+  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
+
 jobs="$(nproc)"
+started=$SECONDS
+summary=()
+failed=0
+notes=()
 
-echo "== build (warnings as errors) and tests"
-cmake -S . -B build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEL_WERROR=ON >/dev/null
-cmake --build build/check -j"$jobs"
-ctest --test-dir build/check -j"$jobs" --output-on-failure --timeout 600
+# Runs one step, its output shown as it comes, and notes its result and time.
+step() {  # description, command...
+  local what="$1" begin=$SECONDS status=0
+  shift
+  echo
+  echo "== $what"
+  "$@" || status=$?
+  local seconds=$((SECONDS - begin)) result=ok
+  if [ "$status" -ne 0 ]; then
+    result=FAIL
+    failed=1
+  fi
+  summary+=("$(printf '%-4s %5ss  %s' "$result" "$seconds" "$what")")
+  echo "== $result: $what (${seconds} s)"
+}
 
-echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer, and tests"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDUEL_WERROR=ON -DDUEL_SANITIZE=ON >/dev/null
-cmake --build build/sanitize -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/sanitize -j"$jobs" --output-on-failure --timeout 900
+configure_build() {  # build folder, cmake options...
+  local dir="$1"
+  shift
+  cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j"$jobs"
+}
 
-echo "== fuzzing the bitmap decoder briefly (clang, libFuzzer)"
-cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DDUEL_FUZZ=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/fuzz -j"$jobs" --target bmp_fuzz
-ctest --test-dir build/fuzz -R bmp_fuzz --output-on-failure
+check_tree() {
+  configure_build build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEL_WERROR=ON -DDUEL_E2E=ON &&
+    ctest --test-dir build/check -j"$jobs" --output-on-failure --timeout 600
+}
 
-echo "== the Debian package: build, lintian, install, start from its desktop entry, remove"
-scripts/test-package.sh
+sanitize_tree() {
+  configure_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDUEL_WERROR=ON -DDUEL_SANITIZE=ON -DDUEL_E2E=OFF &&
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --test-dir build/sanitize -j"$jobs" --output-on-failure --timeout 900
+}
 
-echo "== Windows: cross-built 32- and 64-bit programs, their tests under Wine, end to end, and the zips"
-scripts/test-windows.sh
+fuzz_tree() {
+  cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DDUEL_FUZZ=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+    cmake --build build/fuzz -j"$jobs" --target bmp_fuzz &&
+    ctest --test-dir build/fuzz -R bmp_fuzz --output-on-failure
+}
+
+# The Windows step's output is kept, so that its lines about what could not run reach the summary.
+windows() {
+  mkdir -p build
+  scripts/test-windows.sh 2>&1 | tee build/test-windows.log
+}
+
+step "packages (scripts/setup.sh)" scripts/setup.sh
+if [ "$failed" -ne 0 ]; then
+  echo "The packages could not be installed: nothing more can run." >&2
+  exit 1
+fi
+step "build/check: warnings as errors, every test with the end-to-end games" check_tree
+if [ "$quick" -eq 0 ]; then
+  step "build/sanitize: ASan and UBSan, every test but the end-to-end games" sanitize_tree
+  step "build/fuzz: the bitmap decoder fuzzed for 20 s, the kept inputs replayed" fuzz_tree
+  step "the Debian package (scripts/test-package.sh)" scripts/test-package.sh
+  step "Windows, 32- and 64-bit, under Wine (scripts/test-windows.sh)" windows
+  while IFS= read -r line; do notes+=("$line"); done < <(grep -E '^  SKIP ' build/test-windows.log 2>/dev/null)
+fi
+
+echo
+echo "== summary ($((SECONDS - started)) s$([ "$quick" -eq 1 ] && echo ", --quick: steps 1 and 2 only"))"
+printf '  %s\n' "${summary[@]}"
+if [ ${#notes[@]} -gt 0 ]; then
+  echo "  not run on this machine:"
+  printf '  %s\n' "${notes[@]}"
+fi
+exit "$failed"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds both games for the browser and serves them: `scripts/web.sh` puts the site together in build/web/
 # and serves it on 127.0.0.1 (port PORT, default 8000) until interrupted; `scripts/web.sh --no-serve`
-# builds and exits. Any static web server can serve build/web/ as it is. Environment: PORT, and for
-# scripts/test-web.sh DUEL_WEB_TESTS=ON (the unit tests too) and DUEL_WERROR=ON (warnings as errors).
+# builds and exits. Any static web server can serve build/web/ as it is. Environment: PORT, and for the
+# other web scripts DUEL_WEB_TESTS=ON (the unit tests too), DUEL_WERROR=ON (warnings as errors) and
+# DUEL_BENCH=ON (the minimal page the games are measured against).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +20,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 site="$PWD/build/web"
 cmake -S . -B build/web-build -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
   -DCMAKE_BUILD_TYPE=Release -DDUEL_WEB_SITE_DIR="$site" -DDUEL_TESTS="${DUEL_WEB_TESTS:-OFF}" \
-  -DDUEL_WERROR="${DUEL_WERROR:-OFF}" >/dev/null
+  -DDUEL_WERROR="${DUEL_WERROR:-OFF}" -DDUEL_BENCH="${DUEL_BENCH:-OFF}" >/dev/null
 cmake --build build/web-build -j"$(nproc)"
 echo "The site is in build/web/"
 

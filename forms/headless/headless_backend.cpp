@@ -1,3 +1,14 @@
+// The headless backend: an in-memory window, a virtual clock and injected events (see headless.h).
+//
+// Exposure areas: whatever a test injects (Expose(area), Resize(width, height)); nothing is ever covered.
+// Paint: Present copies the presented area of the frame onto Screen() once the window is shown; a new
+//   size copies the whole frame.
+// Timers: a virtual clock that moves only in Advance() and Stall(); Advance() delivers every tick due on
+//   the way at its time. Switching a timer on is refused while RefuseTimers(true).
+// Keys and mouse: virtual-key codes and client positions as injected (PressKey, Click); no translation.
+// Error box: recorded in ErrorBoxes() (title and text); it returns at once, as if dismissed.
+// Halt: throws Halted with the exit code, so that a test sees the program end.
+// File reading: the system's own (posix/read_file.cpp; win32/read_file.cpp in Windows builds).
 #include <deque>
 
 #include "forms/headless/headless.h"
@@ -167,11 +178,16 @@ void Resize(int width, int height) {
 
 void Advance(uint64_t ms) {
   const uint64_t target = S().now + ms;
+  uint64_t pumped_at = S().now;
   Pump();
   while (!Application->Terminated()) {
     const int64_t wait = Application->MillisecondsToNextTick();
     if (wait < 0 || S().now + static_cast<uint64_t>(wait) > target) break;
+    // A tick still due at the time of the last pump was not delivered by it (an application without a
+    // main form delivers none): pumping again at the same time would never move the clock on.
+    if (wait == 0 && S().now == pumped_at) break;
     S().now += static_cast<uint64_t>(wait);
+    pumped_at = S().now;
     Pump();
   }
   S().now = target;

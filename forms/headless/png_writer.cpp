@@ -1,8 +1,9 @@
 // A small PNG writer for frames: 8-bit RGB, no filtering, deflate "stored" blocks. The pictures are
 // larger than a compressed PNG, but the writer needs no library and its output is exact.
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <memory>
+#include <vector>
 
 #include "forms/headless/headless.h"
 
@@ -86,9 +87,12 @@ bool SavePng(const Frame& frame, const std::string& path) {
   PutChunk(png, "IDAT", z);
   PutChunk(png, "IEND", {});
 
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
-  return std::fwrite(png.data(), 1, png.size(), file.get()) == png.size();
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  // The last buffered bytes reach the file only when it is closed: a full disk shows there.
+  const bool closed = std::fclose(file) == 0;
+  return written && closed;
 }
 
 }  // namespace forms::headless

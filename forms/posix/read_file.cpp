@@ -8,12 +8,10 @@
 #include <cstring>
 
 #include "forms/core/platform.h"
+#include "forms/core/read_to_end.h"
 
 namespace forms::platform {
 namespace {
-
-// Larger files are refused: the programs read nothing near this size.
-constexpr off_t kMaxFileBytes = off_t{512} * 1024 * 1024;
 
 // The system's description of an error, with trailing blanks, line breaks and full stops cut.
 std::string Reason(int error) {
@@ -52,29 +50,21 @@ FileContents ReadWholeFile(const std::string& name) {
     file.error = Reason(EISDIR);
   } else if (!S_ISREG(info.st_mode)) {
     file.error = "Not a regular file";
-  } else if (info.st_size > kMaxFileBytes) {
+  } else if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) {
     file.error = Reason(EFBIG);
   } else {
     file.bytes.resize(static_cast<size_t>(info.st_size));
-    size_t got = 0;
-    file.ok = true;
-    // The file may shrink or grow while it is read: read what is there, up to the limit.
-    while (true) {
-      if (got == file.bytes.size()) {
-        if (file.bytes.size() >= static_cast<size_t>(kMaxFileBytes)) break;
-        file.bytes.resize(file.bytes.size() + 4096);
-      }
-      const ssize_t n = read(fd, file.bytes.data() + got, file.bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        file.ok = false;
-        file.error = Reason(errno);
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<size_t>(n);
-    }
-    file.bytes.resize(file.ok ? got : 0);
+    int error = 0;
+    const ReadEnd end = ReadToEnd(file.bytes, [&](uint8_t* buffer, size_t count) -> int64_t {
+      ssize_t n;
+      do n = read(fd, buffer, count);
+      while (n < 0 && errno == EINTR);
+      if (n < 0) error = errno;
+      return n;
+    });
+    file.ok = end == ReadEnd::Whole;
+    if (end == ReadEnd::TooLarge) file.error = Reason(EFBIG);
+    if (end == ReadEnd::Failed) file.error = Reason(error);
   }
   close(fd);
   return file;

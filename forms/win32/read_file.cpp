@@ -1,12 +1,13 @@
 // Reading a whole file on Windows.
 #include "forms/core/platform.h"
+#include "forms/core/read_to_end.h"
 #include "forms/win32/wide_text.h"
 
 namespace forms::platform {
 namespace {
 
-// Larger files are refused: the programs read nothing near this size.
-constexpr uint64_t kMaxFileBytes = uint64_t{512} * 1024 * 1024;
+// The refusal of a larger file, in the words of the other platforms.
+constexpr char kTooLarge[] = "File too large";
 // One ReadFile call asks for at most this much.
 constexpr DWORD kReadChunk = 1 << 20;
 
@@ -61,30 +62,24 @@ FileContents ReadWholeFile(const std::string& name) {
     return file;
   }
   if (static_cast<uint64_t>(size.QuadPart) > kMaxFileBytes) {
-    file.error = "File too large";
+    file.error = kTooLarge;
     return file;
   }
+  // Read to its end and refused past the limit whatever the size said (read_to_end.h): on Windows nobody
+  // can write the file meanwhile, but through Wine a Linux program can.
   file.bytes.resize(static_cast<size_t>(size.QuadPart));
-  size_t got = 0;
-  file.ok = true;
-  // The file may shrink or grow while it is read: read what is there, up to the limit.
-  while (true) {
-    if (got == file.bytes.size()) {
-      if (file.bytes.size() >= kMaxFileBytes) break;
-      file.bytes.resize(file.bytes.size() + 4096);
-    }
-    const size_t room = file.bytes.size() - got;
+  DWORD error = 0;
+  const ReadEnd end = ReadToEnd(file.bytes, [&](uint8_t* buffer, size_t count) -> int64_t {
     DWORD read = 0;
-    if (!ReadFile(handle.Get(), file.bytes.data() + got, room < kReadChunk ? static_cast<DWORD>(room) : kReadChunk,
-                  &read, nullptr)) {
-      file.ok = false;
-      file.error = win32::SystemErrorText(GetLastError());
-      break;
+    if (!ReadFile(handle.Get(), buffer, count < kReadChunk ? static_cast<DWORD>(count) : kReadChunk, &read, nullptr)) {
+      error = GetLastError();
+      return -1;
     }
-    if (read == 0) break;
-    got += read;
-  }
-  file.bytes.resize(file.ok ? got : 0);
+    return read;
+  });
+  file.ok = end == ReadEnd::Whole;
+  if (end == ReadEnd::TooLarge) file.error = kTooLarge;
+  if (end == ReadEnd::Failed) file.error = win32::SystemErrorText(error);
   return file;
 }
 

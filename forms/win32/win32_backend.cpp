@@ -1,3 +1,19 @@
+// The Win32 backend: one native window (win32_window.cpp), its messages turned into the layer's events,
+// the clock, the timers and the error box.
+//
+// Exposure areas: the update rectangle of each WM_PAINT; after WM_SIZE the whole frame is shown again.
+// Paint: WM_PAINT puts the frame as last presented up at once and queues its area as an Expose event,
+//   which the layer erases and repaints; WM_ERASEBKGND erases nothing.
+// Timers: the performance counter is the clock; the layer's deadlines are waited for in
+//   MsgWaitForMultipleObjectsEx. Each running timer holds a thread timer (SetTimer) that never fires, so
+//   that a system out of timers refuses the switch-on.
+// Keys: WM_KEYDOWN and WM_SYSKEYDOWN give their virtual-key codes unchanged, Shift, Ctrl and Alt from
+//   GetKeyState (win32_input.cpp); the system keys keep their own actions (Alt+F4, Alt+Space, F10).
+// Mouse: left, right and middle presses, double clicks as presses with ssDouble, at signed client positions.
+// Error box: MessageBoxW with the stop icon, owned by the window once it is visible, task-modal before.
+// Text: GDI glyphs (gdi_font_engine.cpp, library forms_text_gdi).
+// File reading: read_file.cpp (CreateFileW, others may only read while it reads).
+// Halt: std::exit with the exit code.
 #include "forms/win32/win32_backend.h"
 
 #include <cstdlib>

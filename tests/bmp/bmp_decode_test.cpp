@@ -1,4 +1,4 @@
-// Tests of DecodeBmp: the shared reference pictures, hand-built well-formed and damaged files, and the
+// Tests of DecodeBmp: the reference pictures (reference/), hand-built well-formed and damaged files, and the
 // inputs the fuzzer once tripped over.
 #include "forms/core/bmp_decode.h"
 
@@ -97,7 +97,7 @@ BmpResult Decode(const Bytes& bytes) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// The shared reference set: every file must decode to its PPM.
+// The reference set (reference/README.md): every file must decode to its PPM.
 
 struct GoodFile {
   const char* name;
@@ -111,8 +111,8 @@ void PrintTo(const GoodFile& file, std::ostream* os) {
 class GoodSetTest : public testing::TestWithParam<GoodFile> {};
 
 TEST_P(GoodSetTest, DecodesToReference) {
-  const fs::path dir = DUEL_SHARED_BMP_DIR;
-  if (!fs::is_directory(dir)) GTEST_SKIP() << "no reference pictures at " << dir;
+  const fs::path dir = DUEL_BMP_REFERENCE_DIR;
+  ASSERT_TRUE(fs::is_directory(dir)) << "no reference pictures at " << dir;
   const GoodFile& file = GetParam();
 
   const Bytes bmp = ReadFile(dir / (std::string(file.name) + ".bmp"));
@@ -136,12 +136,26 @@ const GoodFile kGoodFiles[] = {
     {"rgb32bf", 0},  {"rgb32bfdef", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Shared, GoodSetTest, testing::ValuesIn(kGoodFiles),
+INSTANTIATE_TEST_SUITE_P(Reference, GoodSetTest, testing::ValuesIn(kGoodFiles),
                          [](const testing::TestParamInfo<GoodFile>& info) {
                            std::string name = info.param.name;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+// The table above names every picture of the folder, so that none lies there unchecked.
+TEST(ReferenceSet, EveryPictureInTheFolderIsCompared) {
+  const fs::path dir = DUEL_BMP_REFERENCE_DIR;
+  ASSERT_TRUE(fs::is_directory(dir)) << "no reference pictures at " << dir;
+  std::vector<std::string> in_folder, in_table;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() == ".bmp") in_folder.push_back(entry.path().stem().string());
+  }
+  for (const GoodFile& file : kGoodFiles) in_table.push_back(file.name);
+  std::sort(in_folder.begin(), in_folder.end());
+  std::sort(in_table.begin(), in_table.end());
+  EXPECT_EQ(in_folder, in_table);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Hand-built files.
@@ -600,9 +614,11 @@ INSTANTIATE_TEST_SUITE_P(Rle, BmpCaseTest, testing::ValuesIn(RleCases()), CaseNa
 
 TEST(FuzzRegressions, DecodeConsistently) {
   const fs::path dir = DUEL_BMP_REGRESSION_DIR;
-  if (!fs::is_directory(dir)) GTEST_SKIP() << "no regression folder at " << dir;
+  ASSERT_TRUE(fs::is_directory(dir)) << "no regression folder at " << dir;
+  int files = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
     if (!entry.is_regular_file() || entry.path().filename().string().starts_with(".")) continue;
+    ++files;
     SCOPED_TRACE(entry.path().filename().string());
     const BmpResult result = Decode(ReadFile(entry.path()));
     const DecodedImage& image = result.image;
@@ -614,6 +630,7 @@ TEST(FuzzRegressions, DecodeConsistently) {
       EXPECT_TRUE(image.width == 0 && image.height == 0 && image.pixels.empty());
     }
   }
+  EXPECT_GT(files, 0) << "no kept input in " << dir;
 }
 
 }  // namespace

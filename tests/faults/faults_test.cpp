@@ -338,6 +338,9 @@ TEST_F(PictureFaults, EachGivesOneClearMessageAndTheProgramPlaysOnAndEnds) {
          close(fd);
        },
        "File too large."},
+      // A regular file that says it holds 0 bytes and then gives more than the limit while it is read.
+      {"a link to /proc/self/pagemap, which grows past the size limit as it is read",
+       [] { Link("/proc/self/pagemap"); }, "File too large."},
   };
   for (const PictureFault& f : faults) {
     SCOPED_TRACE(f.name);

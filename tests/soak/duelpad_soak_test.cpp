@@ -231,8 +231,10 @@ TEST(DuelpadSoak, RandomPlayKeepsScoresAndScreenConsistent) {
       static_cast<unsigned long long>(heap_after_warmup), static_cast<unsigned long long>(heap_at_end),
       static_cast<unsigned long long>(record_growth), static_cast<long long>(program_growth), rss_after_warmup,
       rss_at_end);
-  // Nothing accumulates from game to game: a leak of even a few bytes a game would show here.
-  EXPECT_LE(program_growth, 64 * 1024) << boxes_since_warmup << " error boxes since the warm-up";
+  // Nothing accumulates from game to game, within the limit soak::kHeapGrowthLimit explains.
+  EXPECT_LE(program_growth, static_cast<int64_t>(soak::kHeapGrowthLimit))
+      << boxes_since_warmup << " error boxes since the warm-up; a leak of "
+      << soak::SmallestLeakCaught(games - warmup) << " bytes a game or more fails this run";
 
   // Escape ends the program at once, whatever state the run left it in.
   try {

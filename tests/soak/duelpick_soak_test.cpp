@@ -220,7 +220,9 @@ TEST(DuelpickSoak, RandomPlayKeepsScoresAndScreenConsistent) {
       static_cast<unsigned long long>(actions), duelpick::Game.LeftScore, duelpick::Game.RightScore,
       static_cast<unsigned long long>(heap_after_warmup), static_cast<unsigned long long>(heap_at_end),
       rss_after_warmup, rss_at_end);
-  EXPECT_LE(heap_at_end, heap_after_warmup + 64 * 1024);
+  // Nothing accumulates from game to game, within the limit soak::kHeapGrowthLimit explains.
+  EXPECT_LE(heap_at_end, heap_after_warmup + soak::kHeapGrowthLimit)
+      << "a leak of " << soak::SmallestLeakCaught(games - warmup) << " bytes a game or more fails this run";
 
   try {
     headless::PressKey(VK_ESCAPE);

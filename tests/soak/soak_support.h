@@ -48,6 +48,18 @@ inline constexpr uint64_t kDefaultGames = 3000;
 inline uint64_t Games() { return EnvNumber("DUEL_SOAK_GAMES", kDefaultGames); }
 inline uint64_t Seed() { return EnvNumber("DUEL_SOAK_SEED", 1); }
 
+// How much more heap may be in use at the end of a run than after its warm-up: room for the allocator's
+// own bookkeeping, which does not grow with the games played. A leak fails the run only once it adds up
+// to more than this over the games after the warm-up: 24 bytes a game or more in the default run (2800
+// games after the warm-up), 82 in a sanitizer build's (800), 1 in the long run (99800). A smaller leak
+// passes a short run.
+inline constexpr uint64_t kHeapGrowthLimit = 64 * 1024;
+
+// The smallest leak per game, in bytes, that the limit above catches over `games` games.
+inline uint64_t SmallestLeakCaught(uint64_t games) {
+  return games == 0 ? kHeapGrowthLimit + 1 : kHeapGrowthLimit / games + 1;
+}
+
 // Bytes of heap in use: the sanitizer's count under AddressSanitizer, glibc's otherwise.
 inline uint64_t HeapInUse() {
 #ifdef DUEL_SOAK_ASAN

@@ -134,4 +134,22 @@ TEST(ReadWholeFile, FullPathIsResolvedAsTheSystemResolvesIt) {
   EXPECT_EQ(ReadWholeFile("C:\\elsewhere\\key.bmp").full_path, "C:\\elsewhere\\key.bmp");
 }
 
+// On Windows nobody can write a file while this reader holds it, but under Wine a Linux program can, and
+// Linux has files that say they hold 0 bytes and then give more: /proc/self/pagemap gives 8 bytes for each
+// page of the address space. Such a file is read to its end and refused once more than the limit has come,
+// never returned cut short.
+TEST(ReadWholeFile, AFileThatGrowsPastTheLimitWhileReadIsRefused) {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) {
+    GTEST_SKIP() << "not under Wine: on Windows no file can grow while this reader holds it";
+  }
+  // Measured under Wine: a 32-bit process finds no room for the 512 MiB it must hold before it can tell
+  // (std::bad_alloc, after about 300 ms).
+  if (sizeof(void*) < 8) GTEST_SKIP() << "a 32-bit process has no room for the 512 MiB read before the refusal";
+  const auto file = ReadWholeFile("Z:\\proc\\self\\pagemap");
+  EXPECT_FALSE(file.ok);
+  EXPECT_EQ(file.error, "File too large");
+  EXPECT_TRUE(file.bytes.empty());
+}
+
 }  // namespace
