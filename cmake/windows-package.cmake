@@ -1,7 +1,7 @@
 # The zip of a Windows build, made by CPack:
 #   cmake --build <build> --target package     ->  duelpad-<version>-win32.zip or -win64.zip
 # holding duelpad.exe, duelpick.exe, key.bmp (beside duelpick.exe, which reads it from the folder it is
-# started in) and README.txt. The programs need no DLL beyond Windows' own.
+# started in), README.txt and the licence, LICENSE.txt. The programs need no DLL beyond Windows' own.
 #
 # The files are installed as a component of their own, and only that component is packed, so that
 # install rules other parts of the build add never end up in the zip.
@@ -13,6 +13,8 @@ install(FILES "${PROJECT_SOURCE_DIR}/assets/key.bmp" DESTINATION . COMPONENT ${D
 # Windows' Notepad of older versions shows a text only with CRLF line ends.
 configure_file("${CMAKE_CURRENT_LIST_DIR}/windows-README.txt" "${PROJECT_BINARY_DIR}/README.txt" @ONLY NEWLINE_STYLE CRLF)
 install(FILES "${PROJECT_BINARY_DIR}/README.txt" DESTINATION . COMPONENT ${DUEL_WINDOWS_ZIP_COMPONENT})
+configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_BINARY_DIR}/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
+install(FILES "${PROJECT_BINARY_DIR}/LICENSE.txt" DESTINATION . COMPONENT ${DUEL_WINDOWS_ZIP_COMPONENT})
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(duel_windows_arch win64)

@@ -116,7 +116,7 @@ pack() {  # arch
   zip=$(ls "$out/packages/duelpad-"*"-$1.zip") || return 1
   local listing expected
   listing=$(cmake -E tar tf "$zip" | sed 's|^[^/]*/||' | grep -v '^$' | sort | tr '\n' ' ')
-  expected="README.txt duelpad.exe duelpick.exe key.bmp "
+  expected="LICENSE.txt README.txt duelpad.exe duelpick.exe key.bmp "
   echo "$(basename "$zip"): $listing"
   [ "$listing" = "$expected" ] || { echo "expected: $expected"; return 1; }
   rm -rf "$out/unpacked/$1" && mkdir -p "$out/unpacked/$1" &&
@@ -129,7 +129,7 @@ for arch in win32 win64; do
   if step "build-$arch" "$arch: build (warnings as errors)" build "$arch" "${triple[$arch]}"; then
     built[$arch]=1
     step "programs-$arch" "$arch: GUI programs importing only Windows' own DLLs" check_programs "$arch" "${triple[$arch]}"
-    step "package-$arch" "$arch: zip with duelpad.exe, duelpick.exe, key.bmp, README.txt" pack "$arch" ||
+    step "package-$arch" "$arch: zip with duelpad.exe, duelpick.exe, key.bmp, README.txt, LICENSE.txt" pack "$arch" ||
       unset "built[$arch]"
   fi
 done
