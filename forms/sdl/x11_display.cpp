@@ -101,6 +101,13 @@ void PrepareDialog(SDL_Window* box, const std::string& title_utf8, SDL_Window* o
   // Set before the window is mapped, when a window manager reads them.
   SetAtomProperty(display, xwindow, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
   SetAtomProperty(display, xwindow, "_NET_WM_STATE", "_NET_WM_STATE_MODAL");
+  // Moved and closed, nothing else: a message box has neither a minimise nor a maximise button. Window
+  // managers read the functions and decorations they offer from the Motif hints.
+  enum : unsigned long { kFunctions = 1, kDecorations = 2, kMove = 4, kClose = 32, kBorder = 2, kTitle = 8, kMenu = 16 };
+  const unsigned long hints[5] = {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
+  const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, xwindow, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints),
+                  5);
   Display* owner_display = nullptr;
   Window owner_xwindow = 0;
   if (Connection(owner, &owner_display, &owner_xwindow)) XSetTransientForHint(display, xwindow, owner_xwindow);
