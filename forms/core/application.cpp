@@ -73,9 +73,11 @@ void TApplication::Dispatch(const platform::Event& event) {
   if (MainForm == nullptr) return;
   switch (event.kind) {
     case platform::Event::Kind::KeyDown:
+      if (InModalLoop()) return;
       MainForm->KeyDown(event.key, event.shift);
       break;
     case platform::Event::Kind::MouseDown:
+      if (InModalLoop()) return;
       MainForm->MouseDown(event.button, event.shift, event.x, event.y);
       break;
     case platform::Event::Kind::Expose:
@@ -85,6 +87,8 @@ void TApplication::Dispatch(const platform::Event& event) {
       MainForm->ClientResized(event.width, event.height);
       break;
     case platform::Event::Kind::Close:
+      // A window that a modal box belongs to is disabled: its close button does nothing.
+      if (InModalLoop()) return;
       Terminate();
       return;
   }
@@ -96,24 +100,38 @@ void TApplication::ProcessMessages() {
   platform::Event event;
   while (!terminated_ && backend.NextEvent(event, 0)) Dispatch(event);
   if (terminated_ || MainForm == nullptr) return;
-  // Repaints come after input, and timer ticks after repaints, as the platform's queue orders them.
+  // One paint for all that became invalid, after the input that was waiting and before the ticks.
   MainForm->PaintInvalid();
   DeliverDueTicks();
+}
+
+void TApplication::Loop(const std::function<bool()>& done) {
+  platform::Backend& backend = platform::Current();
+  while (!terminated_ && !done()) {
+    ProcessMessages();
+    if (terminated_ || done()) break;
+    platform::Event event;
+    if (backend.NextEvent(event, MillisecondsToNextTick())) Dispatch(event);
+  }
 }
 
 void TApplication::Run() {
   if (MainForm == nullptr) return;
   MainForm->ShowWindow();
-  platform::Backend& backend = platform::Current();
-  while (!terminated_) {
-    ProcessMessages();
-    if (terminated_) break;
-    platform::Event event;
-    if (backend.NextEvent(event, MillisecondsToNextTick())) Dispatch(event);
-  }
+  Loop([] { return false; });
   // The window closes with the loop's end.
   forms_.clear();
   MainForm = nullptr;
+}
+
+void TApplication::RunModal(const std::function<bool()>& dismissed) {
+  // Counted down however the loop ends (Halt in a tick may unwind through it on the headless backend).
+  struct Depth {
+    int& count;
+    explicit Depth(int& c) : count(c) { ++count; }
+    ~Depth() { --count; }
+  } depth(modal_loops_);
+  Loop(dismissed);
 }
 
 void Halt(int ExitCode) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +38,16 @@ class TApplication : public TComponent {
 
   // Shows the main window and runs the message loop until the window is closed.
   void Run();
-  // Handles every event that is waiting, repaints what needs it, delivers due timer ticks and shows
-  // the result on screen; never waits.
+  // Handles every event that is waiting, then repaints once all that became invalid, then delivers the
+  // due timer ticks, and shows the result on screen; never waits. This is the platform's order: input
+  // first, one paint message for everything invalid, timer messages last.
   void ProcessMessages();
+  // The message loop of a modal box (the error box), run until `dismissed` holds. As while the
+  // platform's message box is open: the main window takes no input (its key, mouse and close events
+  // are dropped), but what becomes invalid is repainted and timers keep ticking. The backend handles
+  // the box's own window itself and makes its event wait return once the box is dismissed.
+  void RunModal(const std::function<bool()>& dismissed);
+  bool InModalLoop() const { return modal_loops_ > 0; }
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
 
@@ -61,12 +69,15 @@ class TApplication : public TComponent {
   int64_t MillisecondsToNextTick();
 
  private:
+  // Runs the message loop until `done` holds or the application is terminated.
+  void Loop(const std::function<bool()>& done);
   void Dispatch(const platform::Event& event);
   void DeliverDueTicks();
 
   std::vector<std::unique_ptr<TForm>> forms_;
   std::vector<TTimer*> timers_;
   bool terminated_ = false;
+  int modal_loops_ = 0;
 };
 
 // The program's application object.

@@ -10,7 +10,7 @@
 //                               height 0 or INT_MIN, negative height with RLE, bad masks (zero, not one run
 //                               of bits, wider than the pixel, or overlapping), a pixel offset before the end
 //                               of the colour table or not inside the file, uncompressed pixel data shorter
-//                               than the picture (only the last row's padding may be missing), and damaged
+//                               than the picture's rows with their padding (the last row's too), and damaged
 //                               RLE data (see bmp_rle.cpp), including RLE data that stops early.
 //   "Bitmap image is too large" a width or height above 32768 or more than 64 Mi pixels. This is checked
 //                               after all the header checks above but before the pixel data is looked at, so

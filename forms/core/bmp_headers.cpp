@@ -182,8 +182,8 @@ Status ReadLayout(const ByteReader& file, BmpLayout& layout) {
   const uint64_t row_bits = static_cast<uint64_t>(width) * static_cast<uint64_t>(bpp);
   const uint64_t stride = (row_bits + 31) / 32 * 4;
   if (encoding == Encoding::kPlain || encoding == Encoding::kBitFields) {
-    // The last row's padding to 4 bytes is not required to be present.
-    const uint64_t needed = stride * static_cast<uint64_t>(height - 1) + (row_bits + 7) / 8;
+    // Every row, the last one's padding to 4 bytes included: data cut short anywhere is damaged.
+    const uint64_t needed = stride * static_cast<uint64_t>(height);
     if (!file.Has(pixel_offset, needed)) return Status::kNotValid;
   }
 

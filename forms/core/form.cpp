@@ -41,8 +41,14 @@ void TForm::CreateHandle() {
 void TForm::ShowWindow() {
   if (window_) window_->Show();
   // The first showing paints the whole client area; what was drawn before it never reaches the screen.
+  // Where the window system reports that exposure itself, its report is that paint, so that the first
+  // FormPaint runs once, when the window is on screen.
   canvas_.TakeDamage();
-  InvalidateArea({});
+  if (!window_ || !window_->ReportsExposures()) InvalidateArea({});
+}
+
+void SwitchStoredTimer(TTimer* timer, bool enabled) {
+  Application->Guard([&] { timer->Enabled = enabled; });
 }
 
 void TForm::DoCreate() {
@@ -72,6 +78,9 @@ void TForm::ClientResized(int width, int height) {
   // Nothing moves: only the strips that the new size uncovers need paint.
   if (width > before.Right) InvalidateArea({before.Right, 0, width, height});
   if (height > before.Bottom) InvalidateArea({0, before.Bottom, width, height});
+  // The window shows the frame at its new size at once, smaller or larger; the new strips show the
+  // window colour until their paint.
+  if (window_) window_->Present(frame_, ClientRect());
 }
 
 void TForm::PaintInvalid() {

@@ -70,6 +70,10 @@ class TForm : public TComponent {
   std::vector<std::unique_ptr<TComponent>> owned_;
 };
 
+// Sets a timer that a stored definition builds to its stored Enabled; an error is shown in the error
+// box, as from a handler.
+void SwitchStoredTimer(TTimer* timer, bool enabled);
+
 // A form's stored definition: its properties, its timer component and its event bindings, kept as
 // data beside the form class, the way a form resource is.
 template <class F>
@@ -116,11 +120,12 @@ void ReadFormDefinition(F* form, const TFormDefinition<F>& def) {
   if (def.OnPaint) form->OnPaint = std::bind(def.OnPaint, form, _1);
   form->CreateHandle();
   if (def.Timer1.Field != nullptr) {
-    // The timer is built with its stored interval first, so that it is armed with that interval.
-    TTimer* timer = form->Own(std::make_unique<TTimer>(form, def.Timer1.Interval));
+    // The timer is built off with its stored interval, bound, and then switched as stored, so that it
+    // is armed with that interval; a refusal is shown and leaves it off.
+    TTimer* timer = form->Own(std::make_unique<TTimer>(form, def.Timer1.Interval, TTimer::BuiltOff{}));
     form->*(def.Timer1.Field) = timer;
     if (def.Timer1.OnTimer) timer->OnTimer = std::bind(def.Timer1.OnTimer, form, _1);
-    timer->Enabled = def.Timer1.Enabled;
+    SwitchStoredTimer(timer, def.Timer1.Enabled);
   }
 }
 

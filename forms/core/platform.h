@@ -45,6 +45,10 @@ class Window {
   // Memory of the window's own that the frame can be drawn in, so that Present copies nothing; null
   // when it has none. It lives as long as the window.
   virtual FrameStorage* Storage() { return nullptr; }
+  // True when the window system reports every part of the client area that needs paint with its
+  // rectangle, the first showing included (an X server exposes a window as it is mapped); the layer then
+  // paints on those reports alone. Otherwise showing the window marks all of the client area.
+  virtual bool ReportsExposures() const { return false; }
 };
 
 class Backend {

@@ -29,8 +29,15 @@ std::chrono::steady_clock::time_point& SwitchedOn(const TTimer* timer) {
 
 TTimer::TTimer(TComponent* AOwner, unsigned interval)
     : TComponent(AOwner), Interval(interval), application_(Application) {
-  application_->RegisterTimer(this);
+  // Switched on before it goes on the schedule: when the platform refuses, the constructor ends with
+  // the error and the application never holds the half-built timer.
   SetEnabled(true);
+  application_->RegisterTimer(this);
+}
+
+TTimer::TTimer(TComponent* AOwner, unsigned interval, BuiltOff)
+    : TComponent(AOwner), Interval(interval), application_(Application) {
+  application_->RegisterTimer(this);
 }
 
 TTimer::~TTimer() {

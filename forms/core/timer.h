@@ -10,7 +10,9 @@
 //    the ticks that were missed;
 //  - reading Enabled gives the last value that was set successfully.
 // Switching it on can fail when the platform refuses a timer: EOutOfResources "Not enough timers
-// available" is raised and the timer stays off, so that switching it on can be tried again.
+// available" is raised and the timer stays off, so that switching it on can be tried again. A timer
+// is on the application's schedule only once it is fully built, so a refusal while it is being built
+// leaves nothing behind.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,12 @@ class TApplication;
 
 class TTimer : public TComponent {
  public:
+  // Built on, as the platform's timer is; raises EOutOfResources when the platform refuses it.
   explicit TTimer(TComponent* AOwner, unsigned interval = 1000);
+  // Built off, so that building cannot fail: a stored definition switches it on afterwards, where a
+  // refusal is reported like any error in a handler.
+  struct BuiltOff {};
+  TTimer(TComponent* AOwner, unsigned interval, BuiltOff);
   ~TTimer() override;
   TTimer(const TTimer&) = delete;
   TTimer& operator=(const TTimer&) = delete;

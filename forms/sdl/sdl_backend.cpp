@@ -1,4 +1,20 @@
 // The SDL2 backend: one real window, its events, the clock and the error box.
+//
+// What it provides, and how:
+//   Exposure areas: the X server's Expose rectangles, from SDL's raw X events (x11_display.cpp), the
+//                   first showing's included; the whole client area on drivers without rectangles
+//                   (wayland, KMSDRM), whose compositor keeps the window's pixels anyway.
+//   Resizing:       north-west bit gravity on X11, so that the server exposes only the uncovered strips.
+//   Paint:          the core's; restoring brings no paint of its own, only the exposures that follow it.
+//   Timers:         absolute deadlines in the event wait; never refused.
+//   Keys:           scancode + layout to virtual keys (table in sdl_keys.cpp).
+//   Mouse:          left, middle and right presses, the activating press included; every second press of
+//                   a click series carries ssDouble.
+//   Error box:      the layer's own box in a window of its own (sdl_error_box.cpp), run by the core's
+//                   modal loop; SDL's message box, then standard error, where no window can be made.
+//   Title:          _NET_WM_NAME by SDL, WM_NAME as COMPOUND_TEXT (x11_display.cpp).
+//   Lost display:   the process ends at once with a message on standard error and exit code 1.
+//   File reading:   POSIX (forms/posix/read_file.cpp).
 #include <unistd.h>
 
 #include <chrono>
@@ -7,16 +23,22 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "forms/core/application.h"
 #include "forms/core/font_engine.h"
 #include "forms/core/platform.h"
+#include "forms/sdl/sdl_error_box.h"
 #include "forms/sdl/sdl_keys.h"
 #include "forms/sdl/sdl_window.h"
+#include "forms/sdl/x11_display.h"
 
 namespace forms::sdl {
 namespace {
 
 class SdlBackend : public platform::Backend {
+  using Clock = std::chrono::steady_clock;
+
  public:
   std::unique_ptr<platform::Window> CreateWindow(const platform::WindowDesign& design) override {
     StartVideo();
@@ -25,6 +47,7 @@ class SdlBackend : public platform::Backend {
       std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramFileName().c_str(), SDL_GetError());
       std::exit(1);
     }
+    x11::PrepareMainWindow(window->Handle(), design.caption_utf8);
     window_ = window.get();
     return window;
   }
@@ -39,26 +62,31 @@ class SdlBackend : public platform::Backend {
     // With a timeout: the moment the clock reaches NowMs() + timeout_ms.
     const Clock::time_point deadline = start_ + std::chrono::milliseconds(timeout_ms > 0 ? NowMs() + timeout_ms : 0);
     while (true) {
-      SDL_Event e;
-      int got = 0;
-      if (timeout_ms == 0) {
-        got = SDL_PollEvent(&e);
-      } else if (timeout_ms < 0) {
-        got = SDL_WaitEvent(&e);
-      } else {
-        // SDL waits in whole milliseconds and wakes one or two late; it is asked for the time left less
-        // two milliseconds, and the rest is slept to the deadline itself. The schedule is absolute, so
-        // lateness never accumulates.
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left > 2) {
-          got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(left - 2, INT_MAX)));
-          if (!got) continue;
-        } else {
-          std::this_thread::sleep_until(deadline);
-          got = SDL_PollEvent(&e);
-        }
+      // A dismissed box ends the wait of its modal loop.
+      if (!boxes_.empty() && boxes_.back()->Dismissed()) return false;
+      if (quit_pending_ && boxes_.empty()) {
+        quit_pending_ = false;
+        event.kind = platform::Event::Kind::Close;
+        return true;
       }
-      if (!got) return false;
+      SDL_Event e;
+      if (!WaitForEvent(e, timeout_ms, deadline)) {
+        if (timeout_ms != 0 || !exposure_open_) return false;
+        // The server reports an exposure in several rectangles one right after the other; the rest is
+        // waited for, so that the exposure is painted once.
+        exposure_open_ = false;
+        if (!WaitForEvent(e, kExposureRestMs, Clock::now() + std::chrono::milliseconds(kExposureRestMs))) return false;
+      }
+      if (e.type == SDL_QUIT && !boxes_.empty()) {
+        // A request to end the program closes an open box first and is handled after it, as the
+        // platform's quit message ends a message box's loop and is posted again.
+        boxes_.back()->Close();
+        quit_pending_ = true;
+        continue;
+      }
+      bool taken = false;
+      for (SdlErrorBox* box : boxes_) taken = taken || box->Handle(e);
+      if (taken) continue;
       if (Translate(e, event)) return true;
     }
   }
@@ -67,10 +95,18 @@ class SdlBackend : public platform::Backend {
   void ReleaseTimer() override {}
 
   void ShowErrorBox(const std::string& title, const std::string& text) override {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
-      // No way to show a box (no display): the message still reaches the user.
-      std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    StartVideo();
+    SdlErrorBox box(title, text, window_ != nullptr ? window_->Handle() : nullptr);
+    if (!box.Created()) {
+      if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+        // No way to show a box: the message still reaches the user.
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+      }
+      return;
     }
+    boxes_.push_back(&box);
+    Application->RunModal([&] { return box.Dismissed(); });
+    boxes_.pop_back();
   }
 
   [[noreturn]] void Halt(int exit_code) override { std::exit(exit_code); }
@@ -104,6 +140,24 @@ class SdlBackend : public platform::Backend {
       std::exit(1);
     }
     SDL_StopTextInput();
+    x11::Start(ProgramFileName());
+  }
+
+  // The next SDL event: waits at most until `deadline` with a positive timeout, for ever with a
+  // negative one, not at all with 0.
+  bool WaitForEvent(SDL_Event& e, int64_t timeout_ms, Clock::time_point deadline) {
+    if (timeout_ms == 0) return SDL_PollEvent(&e) != 0;
+    if (timeout_ms < 0) return SDL_WaitEvent(&e) != 0;
+    while (true) {
+      // SDL waits in whole milliseconds and wakes one or two late; it is asked for the time left less
+      // two milliseconds, and the rest is slept to the deadline itself. The schedule is absolute, so
+      // lateness never accumulates.
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 2) break;
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(left - 2, INT_MAX)))) return true;
+    }
+    std::this_thread::sleep_until(deadline);
+    return SDL_PollEvent(&e) != 0;
   }
 
   bool Translate(const SDL_Event& e, platform::Event& event) {
@@ -141,30 +195,28 @@ class SdlBackend : public platform::Backend {
         if (e.button.clicks >= 2 && e.button.clicks % 2 == 0) event.shift << ssDouble;
         return true;
       }
+      case SDL_SYSWMEVENT: {
+        const auto exposure = x11::ExposureOf(e, window_->XWindow());
+        if (!exposure) return false;
+        exposure_open_ = exposure->more;
+        event.kind = platform::Event::Kind::Expose;
+        event.area = exposure->area;
+        return true;
+      }
       case SDL_WINDOWEVENT:
         if (e.window.windowID != window_->Id()) return false;
         window_->PlaceFrame();
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             window_->SurfaceLost();
-            expose_from_resize_ = true;
             event.kind = platform::Event::Kind::Resize;
             event.width = e.window.data1;
             event.height = e.window.data2;
             return true;
           case SDL_WINDOWEVENT_EXPOSED:
-            // The exposure that follows a size change is the new strips, which the size change
-            // already marked; any other exposure carries no rectangle, and the X server keeps no
-            // copy of covered parts, so all of the client area is repainted.
-            if (expose_from_resize_) {
-              expose_from_resize_ = false;
-              return false;
-            }
-            window_->SurfaceLost();
-            event.kind = platform::Event::Kind::Expose;
-            event.area = {};
-            return true;
-          case SDL_WINDOWEVENT_RESTORED:
+            // On X11 the raw Expose events above carry the rectangles. Other drivers give none, so all
+            // of the client area is repainted.
+            if (window_->ReportsExposures()) return false;
             window_->SurfaceLost();
             event.kind = platform::Event::Kind::Expose;
             event.area = {};
@@ -173,6 +225,7 @@ class SdlBackend : public platform::Backend {
             event.kind = platform::Event::Kind::Close;
             return true;
           default:
+            // Restoring a minimised window is no paint of its own: the exposures that follow it are.
             return false;
         }
       default:
@@ -180,10 +233,13 @@ class SdlBackend : public platform::Backend {
     }
   }
 
-  using Clock = std::chrono::steady_clock;
   const Clock::time_point start_ = Clock::now();
+  // How long the rest of an exposure reported in several rectangles is waited for.
+  static constexpr int64_t kExposureRestMs = 100;
   SdlWindow* window_ = nullptr;
-  bool expose_from_resize_ = false;
+  std::vector<SdlErrorBox*> boxes_;  // the open error boxes, innermost last
+  bool quit_pending_ = false;        // a quit that closed a box, handled once the boxes are gone
+  bool exposure_open_ = false;       // the last exposure said that more rectangles follow
 };
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "forms/sdl/sdl_window.h"
 
+#include "forms/sdl/x11_display.h"
+
 namespace forms::sdl {
 
-SdlWindow::SdlWindow(const platform::WindowDesign& design) : left_(design.left), top_(design.top) {
+SdlWindow::SdlWindow(const platform::WindowDesign& design, bool sizeable) : left_(design.left), top_(design.top) {
   window_ = SDL_CreateWindow(design.caption_utf8.c_str(), design.left, design.top, design.client_width,
-                             design.client_height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                             design.client_height, SDL_WINDOW_HIDDEN | (sizeable ? SDL_WINDOW_RESIZABLE : 0));
   if (window_ == nullptr) return;  // the backend reports it
   id_ = SDL_GetWindowID(window_);
+  xwindow_ = x11::XWindowOf(window_);
   if (design.icon_size > 0) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint32_t*>(design.icon_argb.data()), design.icon_size, design.icon_size, 32,

@@ -11,16 +11,22 @@ namespace forms::sdl {
 
 class SdlWindow : public platform::Window, private FrameStorage {
  public:
-  explicit SdlWindow(const platform::WindowDesign& design);
+  // A main window is sizeable, the error box is not. Left and top may be SDL_WINDOWPOS_CENTERED_DISPLAY(n).
+  explicit SdlWindow(const platform::WindowDesign& design, bool sizeable = true);
   ~SdlWindow() override;
 
   void Show() override;
   void Present(const Frame& frame, const Rect& area) override;
   FrameStorage* Storage() override { return this; }
+  // On X11 every exposure comes with its rectangles, the first one on mapping included.
+  bool ReportsExposures() const override { return xwindow_ != 0; }
 
   // False when SDL could not create the window.
   bool Created() const { return window_ != nullptr; }
   Uint32 Id() const { return id_; }
+  SDL_Window* Handle() const { return window_; }
+  // The X window, or 0 on other video drivers.
+  unsigned long XWindow() const { return xwindow_; }
   // After a size change the window surface is replaced (the frame asks for it again on its resize);
   // after that and after an exposure the next Present shows the whole frame.
   void SurfaceLost() { surface_lost_ = true; }
@@ -34,6 +40,7 @@ class SdlWindow : public platform::Window, private FrameStorage {
   // The surface memory last handed to the frame, or null.
   Pixel* provided_ = nullptr;
   Uint32 id_ = 0;
+  unsigned long xwindow_ = 0;
   int left_ = 0;
   int top_ = 0;
   bool surface_lost_ = true;

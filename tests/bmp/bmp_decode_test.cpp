@@ -341,8 +341,6 @@ std::vector<Case> FormatCases() {
       Decodes("TwentyFourBitRowsPaddedToFourBytes",
               Direct(24, 1, 2, {0x03, 0x02, 0x01, 0xEE, 0x06, 0x05, 0x04, 0xEE}).Build(), 1, 2,
               {0x040506, 0x010203}),
-      Decodes("LastRowPaddingMayBeMissing", Direct(24, 1, 2, {1, 2, 3, 0xEE, 4, 5, 6}).Build(), 1, 2,
-              {0x060504, 0x030201}),
       Decodes("SixteenBitDefaultsTo555",
               Direct(16, 4, 1, {0xFF, 0x7F, 0x00, 0x7C, 0x01, 0x00, 0x10, 0x00}).Build(), 4, 1,
               {kWhite, kRed, 0x000008, 0x000084}),
@@ -364,11 +362,11 @@ std::vector<Case> FormatCases() {
                [](BmpBuilder& b) { b.compression = 6; }),
           1, 1, {0x332211}),
       Decodes("MasksInside52ByteHeader",
-              With(Direct(16, 1, 1, {0x1F, 0x00}, {0xF800, 0x07E0, 0x001F}),
+              With(Direct(16, 1, 1, {0x1F, 0x00, 0, 0}, {0xF800, 0x07E0, 0x001F}),
                    [](BmpBuilder& b) { b.header_size = 52; }),
               1, 1, {kBlue}),
       Decodes("MasksInside56ByteHeader",
-              With(Direct(16, 1, 1, {0xE0, 0x07}, {0xF800, 0x07E0, 0x001F, 0}),
+              With(Direct(16, 1, 1, {0xE0, 0x07, 0, 0}, {0xF800, 0x07E0, 0x001F, 0}),
                    [](BmpBuilder& b) { b.header_size = 56; }),
               1, 1, {kGreen}),
       Decodes("V5MasksIgnoredWithoutBitFields",
@@ -525,6 +523,8 @@ std::vector<Case> StructureCases() {
       Fails("PixelsOneByteShort", Direct(24, 2, 2, {1, 2, 3, 4, 5, 6, 0, 0, 1, 2, 3, 4, 5}).Build(),
             kBitmapNotValid),
       Fails("SixteenBitPixelsShort", Direct(16, 3, 1, {1, 2, 3, 4, 5}).Build(), kBitmapNotValid),
+      // Cut short by no more than the last row's padding: damaged all the same.
+      Fails("LastRowPaddingMissing", Direct(24, 1, 2, {1, 2, 3, 0xEE, 4, 5, 6}).Build(), kBitmapNotValid),
   };
 }
 INSTANTIATE_TEST_SUITE_P(Structure, BmpCaseTest, testing::ValuesIn(StructureCases()), CaseName);

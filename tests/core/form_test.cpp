@@ -106,9 +106,35 @@ TEST_F(FormFixture, EnlargingRepaintsOnlyTheUncoveredStripsAndMovesNothing) {
   EXPECT_FALSE(strips.Contains(59, 39));
   EXPECT_TRUE(AllPixels(headless::Screen(), {0, 0, 60, 40}, ColorToPixel(clGreen)));
   EXPECT_TRUE(AllPixels(headless::Screen(), {60, 0, 80, 50}, ColorToPixel(clBtnFace)));
-  // Shrinking paints nothing.
+  // Shrinking paints nothing, and the window shows the frame at its new size at once.
   headless::Resize(30, 20);
   EXPECT_EQ(form->paint_clips.size(), 2u);
+  EXPECT_EQ(headless::Screen().Width(), 30);
+  EXPECT_EQ(headless::Screen().Height(), 20);
+  EXPECT_TRUE(AllPixels(headless::Screen(), {0, 0, 30, 20}, ColorToPixel(clGreen)));
+}
+
+// Whatever became invalid while events waited is painted once, after the waiting input and before the
+// due timer tick, with drawing clipped to all of it and nothing else.
+TEST_F(FormFixture, OnePaintForAllThatBecameInvalidAfterTheWaitingInputBeforeTheTick) {
+  Start();
+  form->log.clear();
+  headless::Stall(100);  // a tick is due
+  headless::QueueExpose({0, 0, 10, 10});
+  headless::QueueKey('A');
+  headless::QueueExpose({40, 30, 50, 40});
+  headless::QueueResize(70, 40);
+  headless::QueueExpose({5, 5, 15, 15});
+  headless::Pump();
+  EXPECT_EQ(form->log, (std::vector<std::string>{"key 65", "paint", "tick 100"}));
+  ASSERT_EQ(form->paint_clips.size(), 2u);
+  const Region& clip = form->paint_clips.back();
+  for (const auto& [x, y] : {std::pair{0, 0}, {9, 9}, {14, 14}, {45, 35}, {60, 0}, {69, 39}}) {
+    EXPECT_TRUE(clip.Contains(x, y)) << x << "," << y;
+  }
+  for (const auto& [x, y] : {std::pair{10, 0}, {20, 20}, {39, 35}, {59, 39}}) {
+    EXPECT_FALSE(clip.Contains(x, y)) << x << "," << y;
+  }
 }
 
 TEST_F(FormFixture, MouseAndKeyParametersReachTheHandlers) {
@@ -213,6 +239,57 @@ TEST_F(FormFixture, RefusedTimerRaisesItsErrorAndStaysOffSoItCanBeTriedAgain) {
   headless::RefuseTimers(false);
   headless::PressKey('A');
   EXPECT_TRUE(form->Timer1->Enabled);
+}
+
+TEST_F(FormFixture, TimerRefusedWhileTheFormIsBuiltIsShownAndLeftOff) {
+  headless::Session s("duelpad");
+  headless::RefuseTimers(true);
+  Application->Initialize();
+  Application->CreateForm(form);
+  ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+  EXPECT_EQ(headless::ErrorBoxes()[0].text, "Not enough timers available.");
+  EXPECT_EQ(form->log, std::vector<std::string>{"create"}) << "the form is built and created all the same";
+  EXPECT_FALSE(form->Timer1->Enabled);
+  EXPECT_EQ(Application->MillisecondsToNextTick(), -1);
+  Application->MainForm->ShowWindow();
+  headless::Advance(1000);
+  EXPECT_EQ(form->log, (std::vector<std::string>{"create", "paint"}));
+  // Granted again later, it runs as usual.
+  headless::RefuseTimers(false);
+  form->Timer1->Enabled = true;
+  headless::Advance(150);
+  EXPECT_EQ(form->log.back(), "tick 1100");
+}
+
+TEST_F(FormFixture, ATimerRefusedAsItIsBuiltLeavesNothingOnTheSchedule) {
+  Start();
+  form->Timer1->Enabled = false;
+  headless::RefuseTimers(true);
+  EXPECT_THROW(TTimer(nullptr, 50), EOutOfResources);
+  // The schedule is read again: a pointer to the freed timer would be used here.
+  EXPECT_EQ(Application->MillisecondsToNextTick(), -1);
+  headless::Advance(200);
+  EXPECT_EQ(headless::TimersInUse(), 0);
+}
+
+// --- A modal box's loop ---
+
+TEST_F(FormFixture, AModalLoopDropsTheWindowsInputButRepaintsAndTicks) {
+  Start();
+  form->log.clear();
+  headless::QueueKey('A');
+  headless::QueueMouse(5, 5);
+  headless::QueueClose();
+  headless::QueueExpose({1, 2, 3, 4});
+  Application->RunModal([] { return headless::Now() >= 250; });
+  EXPECT_EQ(form->log, (std::vector<std::string>{"paint", "tick 100", "tick 200"}));
+  EXPECT_EQ(form->paint_clips.back().Rects(), (std::vector<Rect>{{1, 2, 3, 4}}));
+  EXPECT_FALSE(Application->Terminated()) << "the close button of a window with a modal box does nothing";
+  EXPECT_FALSE(Application->InModalLoop());
+  // Afterwards input reaches the window again.
+  headless::PressKey('B');
+  EXPECT_EQ(std::vector<std::string>(form->log.end() - 2, form->log.end()),
+            (std::vector<std::string>{"key 66", "tick 300"}));
 }
 
 // --- Ending ---

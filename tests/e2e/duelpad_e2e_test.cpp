@@ -219,6 +219,8 @@ TEST_F(DuelpadStartTest, WindowHasTheDesignedCaptionSizeAndPlace) {
   ASSERT_TRUE(caption) << "no _NET_WM_NAME";
   EXPECT_EQ(*caption, kCaption);
   EXPECT_EQ(CodePoints(*caption), 35u);
+  // The legacy title reads right too, trailing spaces included, for readers of WM_NAME alone.
+  EXPECT_EQ(XpropWmName(window_), "WM_NAME(COMPOUND_TEXT) = \"" + kCaption + "\"\n");
   const auto placement = desktop_->PlacementOf(window_);
   ASSERT_TRUE(placement);
   EXPECT_EQ(placement->width, kClientWidth);
@@ -333,6 +335,98 @@ INSTANTIATE_TEST_SUITE_P(Covers, DuelpadRepaintTest,
                          ::testing::Values(Cover{"WholeWindow", Box{0, 0, kClientWidth, kClientHeight}},
                                            Cover{"SquareAndRightScore", Box{280, 0, kClientWidth, 130}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Only what was covered is erased and repainted, in any state, with or without a window manager.
+class DuelpadPartialRepaintTest : public DuelpadTest {
+ protected:
+  bool RunsInBothPasses() const override { return true; }
+
+  // Whether two pictures agree everywhere outside the boxes `except`.
+  static bool SameOutside(const Picture& a, const Picture& b, const std::vector<Box>& except) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y) {
+      for (int x = 0; x < a.Width(); ++x) {
+        bool skipped = false;
+        for (const Box& box : except) skipped = skipped || (x >= box.left && x < box.right && y >= box.top && y < box.bottom);
+        if (!skipped && a.At(x, y) != b.At(x, y)) return false;
+      }
+    }
+    return true;
+  }
+};
+
+// A not-moved game marks both sides; a small cover near the bottom-right corner, far from both marks,
+// leaves them, and the window shows exactly what it showed before.
+TEST_F(DuelpadPartialRepaintTest, CoverFarFromTheMarksKeepsThem) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const Countdown game = PlayGame(Key(keycode::kReturn), {}, {});
+  ASSERT_EQ(ReadSideText(game.revealed, false), SideText::kNotMoved);
+  ASSERT_EQ(ReadSideText(game.revealed, true), SideText::kNotMoved);
+  bool covered = false;
+  const Picture after = CoverAndUncover(*desktop_, window_, {570, 230, 610, 260}, &covered);
+  last_picture_ = after;
+  ASSERT_TRUE(covered) << "the cover never showed";
+  EXPECT_EQ(ReadSideText(after, false), SideText::kNotMoved);
+  EXPECT_EQ(ReadSideText(after, true), SideText::kNotMoved);
+  EXPECT_TRUE(after == game.revealed) << "the window changed beyond repainting the covered part as it was";
+}
+
+// During a countdown a cover far from the square repaints only its own part: the square keeps the phase
+// colour (a repaint of it would turn it blue) and no text cell outside the cover changes.
+TEST_F(DuelpadPartialRepaintTest, CoverDuringACountdownRepaintsOnlyTheCoveredPart) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  Do(Key(keycode::kReturn));
+  ASSERT_TRUE(SquareTurns(kGreen, kReactionTimeout));
+  const Picture opened = SettledPicture();
+  const Box cover{5, 236, 55, 261};
+  bool covered = false;
+  const Picture after = CoverAndUncover(*desktop_, window_, cover, &covered);
+  last_picture_ = after;
+  ASSERT_TRUE(covered) << "the cover never showed";
+  // The square may have gone on to yellow meanwhile, never to blue before its time.
+  EXPECT_NE(after.At(kSquareCentre.x, kSquareCentre.y), kBlue);
+  EXPECT_TRUE(SameOutside(opened, after, {cover, kSquare})) << "a part that was not covered changed";
+}
+
+// Made narrower the window shows the frame's left part; made wide again it repaints only the strip that
+// comes back: the left mark, which only the reveal drew, stays, and the right one is gone.
+TEST_F(DuelpadPartialRepaintTest, ShrinkThenGrowShowsWhatTheFrameHolds) {
+  constexpr int kNarrow = 300;
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  if (Managed()) {
+    // Resized once the window manager has put it in its place, which it does by moving it.
+    ASSERT_TRUE(WaitForCorner(*desktop_, window_, kDesignedCorner, kWindowTimeout));
+  }
+  const Countdown game = PlayGame(Key(keycode::kReturn), {}, {});
+  ASSERT_EQ(ReadSideText(game.revealed, true), SideText::kNotMoved);
+  desktop_->ResizeClient(window_, kNarrow, kClientHeight);
+  Picture kept(kNarrow, kClientHeight);
+  for (int y = 0; y < kClientHeight; ++y) {
+    for (int x = 0; x < kNarrow; ++x) kept.Set(x, y, game.revealed.At(x, y));
+  }
+  Picture narrow;
+  const bool shrunk = PollUntil(
+      [&] {
+        narrow = desktop_->Capture(window_);
+        return narrow == kept;
+      },
+      kReactionTimeout);
+  last_picture_ = narrow;
+  ASSERT_TRUE(shrunk) << "the narrow window does not show the frame's left part (width " << narrow.Width() << ")";
+  desktop_->ResizeClient(window_, kClientWidth, kClientHeight);
+  ASSERT_TRUE(PollUntil([&] { return desktop_->Capture(window_).Width() == kClientWidth; }, kReactionTimeout));
+  ASSERT_TRUE(PollUntil([&] { return desktop_->Capture(window_).Count(kRightScore, kGreen) > 20; }, kReactionTimeout))
+      << "the strip that came back was not repainted";
+  const Picture wide = SettledPicture();
+  EXPECT_TRUE(SameOutside(game.revealed, wide, {{kNarrow, 0, kClientWidth, kClientHeight}}))
+      << "the part the window kept changed";
+  EXPECT_EQ(ReadSideText(wide, false), SideText::kNotMoved) << "the reveal's left mark";
+  EXPECT_EQ(ReadSideText(wide, true), SideText::kNothing) << "the repaint does not draw the marks";
+  for (const Point corner : {Point{250, 50}, Point{349, 50}, Point{250, 149}, Point{349, 149}}) {
+    EXPECT_EQ(wide.At(corner.x, corner.y), kBlue) << "square corner " << corner;
+  }
+  EXPECT_EQ(wide.Mask(kRightScore, kGreen), game.revealed.Mask(kRightScore, kGreen)) << "the right score";
+}
 
 // ---- Opening a game -----------------------------------------------------------------------------
 
@@ -606,6 +700,38 @@ TEST_P(DuelpadWindowManagerInputTest, OpensAGame) {
 INSTANTIATE_TEST_SUITE_P(Inputs, DuelpadWindowManagerInputTest,
                          ::testing::Values(NamedStep{"ReturnKey", Key(keycode::kReturn)},
                                            NamedStep{"LeftButtonInTheTitle", Press(1, {300, 20})}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Losing the display -------------------------------------------------------------------------
+
+struct DisplayLossCase {
+  const char* name;
+  bool during_countdown;
+};
+void PrintTo(const DisplayLossCase& loss, std::ostream* out) {
+  *out << loss.name;
+}
+
+class DuelpadDisplayLossTest : public DuelpadTest, public ::testing::WithParamInterface<DisplayLossCase> {};
+
+// The X server goes away, idle or in the middle of a countdown: the program ends at once, with a message
+// and a failing exit code, every time.
+TEST_P(DuelpadDisplayLossTest, EndsAtOnceWhenTheDisplayGoes) {
+  ExpectEndOnLostDisplay(
+      ProgramPath(), {}, "duelpad",
+      [&](Desktop& desktop, Window window) {
+        const auto square = [&] { return desktop.PixelAt(window, kSquareCentre); };
+        if (!PollUntil([&] { return square() == kBlue; }, kWindowTimeout)) return false;
+        if (!GetParam().during_countdown) return true;
+        // Without a window manager the window takes the keyboard as it shows.
+        desktop.TapKey(keycode::kReturn);
+        return PollUntil([&] { return square() == kGreen; }, kReactionTimeout);
+      },
+      3);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, DuelpadDisplayLossTest,
+                         ::testing::Values(DisplayLossCase{"Idle", false}, DisplayLossCase{"DuringCountdown", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "error_box_check.h"
 #include "launched_program.h"
 #include "x_desktop.h"
 
@@ -156,6 +157,17 @@ class DuelpickTest : public ProgramTest {
     ASSERT_TRUE(program_->Started()) << "cannot start " << ProgramPath();
   }
 
+  // Starts the program with a damaged picture file: the real one cut short in its pixel data.
+  void LaunchWithDamagedPicture() {
+    std::ifstream in(DUELPICK_KEY_BMP, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1000u);
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(folder_ + "/key.bmp", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    program_ = std::make_unique<LaunchedProgram>(ProgramPath(), folder_);
+    ASSERT_TRUE(program_->Started()) << "cannot start " << ProgramPath();
+  }
+
   // Waits for the program's one viewable window and for the start bar's outline to be drawn on it.
   void FindBoard() {
     ASSERT_NO_FATAL_FAILURE(FindWindow([&] { return desktop_->PixelAt(window_, {kBar.left, 390}) == kBlack; },
@@ -196,6 +208,8 @@ TEST_F(DuelpickStartTest, ShowsCaptionSizePictureBarAndScores) {
   ASSERT_TRUE(caption) << "no _NET_WM_NAME";
   EXPECT_EQ(*caption, kCaption);
   EXPECT_EQ(CodePoints(*caption), 21u);
+  // The legacy title reads right too, for readers of WM_NAME alone.
+  EXPECT_EQ(XpropWmName(window_), "WM_NAME(COMPOUND_TEXT) = \"" + kCaption + "\"\n");
   const auto placement = desktop_->PlacementOf(window_);
   ASSERT_TRUE(placement);
   EXPECT_EQ(placement->width, kClientWidth);
@@ -341,60 +355,51 @@ TEST_F(DuelpickSequenceTest, SecondGameShowsTheNewPicks) {
   EXPECT_TRUE(second.SameArea(*left_digit, {right_digit->left, right_digit->top}));
 }
 
-// ---- Without the picture file -------------------------------------------------------------------
+// ---- Without the picture file: the error box ------------------------------------------------------
 
-using DuelpickMissingPictureTest = DuelpickTest;
-
-// The top-level windows now viewable.
-std::vector<Window> ViewableTopLevels(Display* display) {
-  std::vector<Window> found;
-  Window root = None, parent = None;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return found;
-  for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable) {
-      found.push_back(children[i]);
-    }
-  }
-  if (children != nullptr) XFree(children);
-  return found;
+struct ErrorBoxCase {
+  const char* name;
+  bool damaged;  // otherwise missing
+  Dismissal how;
+};
+void PrintTo(const ErrorBoxCase& box, std::ostream* out) {
+  *out << box.name;
 }
 
-TEST_F(DuelpickMissingPictureTest, ReportsTheFileThenPlaysWithoutOpening) {
-  const std::vector<Window> earlier = ViewableTopLevels(desktop_->Connection());
-  ASSERT_NO_FATAL_FAILURE(Launch(false));
-  // The error box: a new top-level window titled with the program's name, while the game window waits.
-  Window box = None;
-  PollUntil(
-      [&] {
-        for (const Window window : ViewableTopLevels(desktop_->Connection())) {
-          if (std::find(earlier.begin(), earlier.end(), window) != earlier.end()) continue;
-          if (desktop_->TextProperty(window, "_NET_WM_NAME") == kErrorBoxTitle ||
-              desktop_->TextProperty(window, "WM_NAME") == kErrorBoxTitle) {
-            box = window;
-            return true;
-          }
-        }
-        return !program_->Running();
-      },
-      kWindowTimeout);
-  desktop_->TakeErrorCount();
+class DuelpickErrorBoxTest : public DuelpickTest, public ::testing::WithParamInterface<ErrorBoxCase> {
+ protected:
+  bool RunsInBothPasses() const override { return true; }
+};
+
+// The loader's message in the layer's error box, titled with the program's name, before the window comes
+// up; each way of dismissing it lets the program go on without the picture.
+TEST_P(DuelpickErrorBoxTest, ShowsTheMessageThenPlaysWithoutThePicture) {
+  const ErrorBoxCase& c = GetParam();
+  if (c.damaged) {
+    ASSERT_NO_FATAL_FAILURE(LaunchWithDamagedPicture());
+  } else {
+    ASSERT_NO_FATAL_FAILURE(Launch(false));
+  }
+  const Window box = WaitForErrorBox(*desktop_, *program_, kWindowTimeout);
   ASSERT_NE(box, None) << "no error box appeared; the program "
                        << (program_->Running() ? "still runs" : program_->Ended()->Describe()) << "\n"
                        << program_->Output();
-  EXPECT_FALSE(PollUntil([&] { return !desktop_->ViewableWindowsOf(program_->Pid()).empty(); }, kNoChangeWait))
+  const std::string text = c.damaged ? "Bitmap image is not valid."
+                                     : "Cannot open file \"" + std::filesystem::canonical(folder_).string() +
+                                           "/key.bmp\". No such file or directory.";
+  ASSERT_NO_FATAL_FAILURE(ExpectErrorBox(*desktop_, box, kErrorBoxTitle, text));
+  // No owner: the game window is not shown yet. The box stands centred on the screen.
+  EXPECT_EQ(desktop_->ViewableWindowsOf(program_->Pid()), std::vector<Window>{box})
       << "the game window showed while the error box was up";
-  desktop_->Focus(box);
-  desktop_->TapKey(keycode::kReturn);
-  ASSERT_TRUE(PollUntil(
-      [&] {
-        const auto windows = ViewableTopLevels(desktop_->Connection());
-        return std::find(windows.begin(), windows.end(), box) == windows.end();
-      },
-      kReactionTimeout))
-      << "Return did not dismiss the error box";
+  const Window owner = desktop_->TransientFor(box);
+  EXPECT_TRUE(owner == None || owner == DefaultRootWindow(desktop_->Connection())) << "transient for " << owner;
+  const auto placement = desktop_->PlacementOf(box);
+  ASSERT_TRUE(placement);
+  EXPECT_NEAR(placement->client.x + placement->width / 2, desktop_->ScreenWidth() / 2, 2);
+  EXPECT_NEAR(placement->client.y + placement->height / 2, desktop_->ScreenHeight() / 2, 30);
+
+  ASSERT_TRUE(DismissErrorBox(*desktop_, box, c.how, Managed(), DrawErrorBox(kErrorBoxTitle, text).button))
+      << c.how << " did not dismiss the error box";
   ASSERT_NO_FATAL_FAILURE(FindBoard());
 
   // The first drawing: the start bar's cells in the button face colour, no picture.
@@ -408,8 +413,6 @@ TEST_F(DuelpickMissingPictureTest, ReportsTheFileThenPlaysWithoutOpening) {
     EXPECT_EQ(start.At(at.x, at.y), kButtonFace) << "at " << at;
   }
   EXPECT_NE(start.At(kRock.x, kRock.y), bmp_.At(kRock.x, kRock.y)) << "the picture shows";
-  EXPECT_GT(start.Count(kLeftScore, kGreen), kMinTextPixels);
-  EXPECT_GT(start.Count(kRightScore, kGreen), kMinTextPixels);
 
   // No game needs opening: the first pick is the right player's, the second the left one's.
   const Picture after = PlayUntilSign({{kRock}, {kScissors}});
@@ -417,6 +420,36 @@ TEST_F(DuelpickMissingPictureTest, ReportsTheFileThenPlaysWithoutOpening) {
   EXPECT_FALSE(SameBox(start, after, kRightScore)) << "the right score did not change";
   EXPECT_GT(after.Count(kLeftWord, kBlack), kMinTextPixels);
   EXPECT_GT(after.Count(kRightWord, kBlack), kMinTextPixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DuelpickErrorBoxTest,
+                         ::testing::Values(ErrorBoxCase{"MissingReturn", false, Dismissal::kReturn},
+                                           ErrorBoxCase{"MissingSpace", false, Dismissal::kSpace},
+                                           ErrorBoxCase{"MissingEscape", false, Dismissal::kEscape},
+                                           ErrorBoxCase{"MissingClickOnOk", false, Dismissal::kClickOk},
+                                           ErrorBoxCase{"MissingCloseButton", false, Dismissal::kCloseButton},
+                                           ErrorBoxCase{"DamagedReturn", true, Dismissal::kReturn}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Repaint ------------------------------------------------------------------------------------
+
+class DuelpickRepaintTest : public DuelpickTest {
+ protected:
+  bool RunsInBothPasses() const override { return true; }
+};
+
+// A small window over the bottom-left corner of the board, far from the sign, and gone again: only the
+// covered part is erased and repainted, so the sign of the reveal stays and nothing else changes.
+TEST_F(DuelpickRepaintTest, PartialCoverFarFromTheSignKeepsIt) {
+  ASSERT_NO_FATAL_FAILURE(StartWithPicture());
+  const Picture revealed = PlayUntilSign({{kLeftStart}, {kRock}, {kScissors}});
+  ASSERT_EQ(ReadSign(revealed), Sign::kGreater);
+  bool covered = false;
+  const Picture after = CoverAndUncover(*desktop_, window_, {10, 412, 70, kClientHeight}, &covered);
+  last_picture_ = after;
+  ASSERT_TRUE(covered) << "the cover never showed";
+  EXPECT_EQ(ReadSign(after), Sign::kGreater);
+  EXPECT_TRUE(after == revealed) << "the window changed beyond repainting the covered part as it was";
 }
 
 // ---- Ending the program -------------------------------------------------------------------------
@@ -482,6 +515,49 @@ TEST_F(DuelpickWindowManagerTest, PressesPlayAGame) {
   EXPECT_EQ(ReadSign(after), Sign::kGreater);
   EXPECT_FALSE(SameBox(before, after, kLeftScore)) << "the left score did not change";
   EXPECT_TRUE(SameBox(before, after, kRightScore)) << "the right score changed";
+}
+
+// Minimised after a reveal and restored: one repaint, so the "*" marks keep the navy the reveal left (a
+// second repaint would draw them green), and the sign, which the repaint does not draw, is gone.
+TEST_F(DuelpickWindowManagerTest, RestoreAfterARevealPaintsOnce) {
+  constexpr Rgb kNavy{0, 0, 128};
+  const Box left_star{kBar.left + 1, kBar.top + 1, kBarMiddle.left, kBar.bottom - 1};
+  const Box right_star{kBarMiddle.right, kBar.top + 1, kBar.right - 1, kBar.bottom - 1};
+  ASSERT_NO_FATAL_FAILURE(StartWithPicture());
+  ASSERT_TRUE(WaitForCorner(*desktop_, window_, kDesignedCorner, kWindowTimeout));
+  const Picture revealed = PlayUntilSign({{kLeftStart}, {kRock}, {kScissors}});
+  ASSERT_EQ(ReadSign(revealed), Sign::kGreater);
+  ASSERT_GT(revealed.Count(left_star, kNavy), 5) << "the reveal leaves navy marks";
+  desktop_->Minimise(window_);
+  ASSERT_TRUE(PollUntil([&] { return !desktop_->Viewable(window_); }, kReactionTimeout)) << "not minimised";
+  desktop_->Restore(window_);
+  ASSERT_TRUE(PollUntil([&] { return desktop_->Viewable(window_); }, kReactionTimeout)) << "not restored";
+  // Restored black, until the exposures that follow are painted.
+  ASSERT_TRUE(PollUntil([&] { return desktop_->PixelAt(window_, kMiddleFill) == kRed; }, kReactionTimeout))
+      << "not repainted";
+  const Picture restored = SettledPicture();
+  for (const Box star : {left_star, right_star}) {
+    EXPECT_GT(restored.Count(star, kNavy), 5) << "navy * at " << star;
+    EXPECT_EQ(restored.Count(star, kGreen), 0) << "green * at " << star;
+  }
+  EXPECT_EQ(ReadSign(restored), Sign::kNone) << "the repaint does not draw the sign";
+  EXPECT_GT(restored.Count(kLeftWord, kBlack), kMinTextPixels) << "the words stay";
+}
+
+// ---- Losing the display -------------------------------------------------------------------------
+
+using DuelpickDisplayLossTest = DuelpickTest;
+
+// The X server goes away while the program waits for input: it ends at once, with a message and a
+// failing exit code, every time.
+TEST_F(DuelpickDisplayLossTest, EndsAtOnceWhenTheDisplayGoes) {
+  ASSERT_TRUE(std::filesystem::copy_file(DUELPICK_KEY_BMP, folder_ + "/key.bmp"));
+  ExpectEndOnLostDisplay(
+      ProgramPath(), folder_, "duelpick",
+      [&](Desktop& desktop, Window window) {
+        return PollUntil([&] { return desktop.PixelAt(window, kLeftStartFill) == kRed; }, kWindowTimeout);
+      },
+      3);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "e2e_support.h"
+#include "private_display.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <vector>
@@ -49,16 +51,17 @@ std::optional<Placement> WaitForCorner(Desktop& desktop, Window window, Point co
 }
 
 void ProgramTest::SetUp() {
-  if (WindowManagerPass() != NeedsWindowManager()) {
+  managed_ = WindowManagerPass();
+  if (!RunsInBothPasses() && managed_ != NeedsWindowManager()) {
     GTEST_SKIP() << (NeedsWindowManager() ? "runs in the pass with a window manager (E2E_WINDOW_MANAGER set)"
                                           : "runs in the pass without a window manager");
   }
-  ASSERT_NO_FATAL_FAILURE(OpenDesktop(NeedsWindowManager(), kWindowTimeout, &desktop_));
+  ASSERT_NO_FATAL_FAILURE(OpenDesktop(managed_, kWindowTimeout, &desktop_));
 }
 
 void ProgramTest::TearDown() {
   if (program_ != nullptr && program_->Running()) {
-    if (!NeedsWindowManager() && window_ != None) desktop_->Focus(window_);
+    if (!managed_ && window_ != None) desktop_->Focus(window_);
     desktop_->TapKey(keycode::kEscape);
     const auto status = program_->WaitForExit(kExitTimeout);
     EXPECT_TRUE(status && status->CleanExit())
@@ -84,7 +87,7 @@ void ProgramTest::FindWindow(const std::function<bool()>& drawn, const char* wha
                                 << desktop_->DescribeWindowsOf(program_->Pid());
   window_ = windows.front();
   ASSERT_TRUE(PollUntil(drawn, kWindowTimeout)) << what << " did not appear";
-  if (NeedsWindowManager()) {
+  if (managed_) {
     ASSERT_TRUE(PollUntil([&] { return desktop_->FocusedWindow() == window_; }, kWindowTimeout))
         << "the window manager did not give the new window the keyboard";
   } else {
@@ -105,6 +108,106 @@ Picture ProgramTest::SettledPicture() {
       kReactionTimeout, std::chrono::milliseconds(150));
   last_picture_ = previous;
   return previous;
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[512];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+std::string XpropWmName(Window window) {
+  return CommandOutput("LC_ALL=C.UTF-8 xprop -id " + std::to_string(window) + " WM_NAME");
+}
+
+Picture CoverAndUncover(Desktop& desktop, Window window, Box client_box, bool* covered) {
+  constexpr Rgb kMagenta{255, 0, 255};
+  const auto placement = desktop.PlacementOf(window);
+  *covered = false;
+  if (!placement) return {};
+  const Box screen_box{client_box.left + placement->client.x, client_box.top + placement->client.y,
+                       client_box.right + placement->client.x, client_box.bottom + placement->client.y};
+  const Window cover = desktop.CreateCover(screen_box, kMagenta);
+  const Point inside{(client_box.left + client_box.right) / 2, (client_box.top + client_box.bottom) / 2};
+  *covered = PollUntil([&] { return desktop.PixelAt(window, inside) == kMagenta; }, kReactionTimeout);
+  desktop.DestroyCover(cover);
+  // Repainted once no pixel of the cover is left, and settled once two captures a little apart agree.
+  Picture picture;
+  PollUntil(
+      [&] {
+        picture = desktop.Capture(window);
+        return picture.Count(client_box, kMagenta) == 0;
+      },
+      kReactionTimeout);
+  Picture previous = picture;
+  PollUntil(
+      [&] {
+        picture = desktop.Capture(window);
+        const bool same = picture == previous;
+        previous = picture;
+        return same;
+      },
+      kReactionTimeout, std::chrono::milliseconds(100));
+  return picture;
+}
+
+DisplayLoss LoseDisplay(const std::string& program_path, const std::string& working_directory,
+                        const std::function<bool(Desktop&, Window)>& drive, std::chrono::milliseconds timeout) {
+  DisplayLoss loss;
+  std::string error;
+  const std::unique_ptr<PrivateDisplay> display = PrivateDisplay::Start(&error);
+  if (display == nullptr) {
+    loss.failure = error;
+    return loss;
+  }
+  std::unique_ptr<LaunchedProgram> program;
+  {
+    const ScopedEnvironment environment("DISPLAY", display->Name());
+    program = std::make_unique<LaunchedProgram>(program_path, working_directory);
+    const std::unique_ptr<Desktop> desktop = Desktop::Open(&error);
+    if (desktop == nullptr) {
+      loss.failure = error;
+      return loss;
+    }
+    std::vector<Window> windows;
+    PollUntil(
+        [&] {
+          windows = desktop->ViewableWindowsOf(program->Pid());
+          return !windows.empty() || !program->Running();
+        },
+        kWindowTimeout);
+    if (windows.size() != 1) {
+      loss.failure = "expected one window of the program on its display; found " + std::to_string(windows.size());
+    } else if (!drive(*desktop, windows.front())) {
+      loss.failure = "the program did not reach the state to test";
+    }
+    if (!loss.failure.empty()) {
+      loss.output = program->Output();
+      return loss;
+    }
+  }
+  display->Kill();
+  loss.status = program->WaitForExit(timeout);
+  loss.output = program->Output();
+  return loss;
+}
+
+void ExpectEndOnLostDisplay(const std::string& program_path, const std::string& working_directory,
+                            const std::string& program_name, const std::function<bool(Desktop&, Window)>& drive,
+                            int attempts) {
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    const DisplayLoss loss = LoseDisplay(program_path, working_directory, drive, std::chrono::seconds(2));
+    ASSERT_EQ(loss.failure, "") << loss.output;
+    ASSERT_TRUE(loss.status) << "attempt " << attempt << ": still running 2 s after the display went";
+    EXPECT_TRUE(loss.status->exited && loss.status->code != 0) << loss.status->Describe();
+    EXPECT_NE(loss.output.find(program_name + ": the connection to the display was lost"), std::string::npos)
+        << loss.output;
+  }
 }
 
 void ReportFailure(const LaunchedProgram& program, const Picture& last_picture) {

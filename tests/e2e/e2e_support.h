@@ -45,8 +45,12 @@ void ReportFailure(const LaunchedProgram& program, const Picture& last_picture);
 // the program the way a player ends it (Escape), which under sanitizers turns a report into a failing exit.
 class ProgramTest : public ::testing::Test {
  protected:
-  // Whether the suite needs a window manager; it runs only in the pass that matches.
+  // Whether the suite needs a window manager; it runs only in the pass that matches, unless it runs in
+  // both passes.
   virtual bool NeedsWindowManager() const { return false; }
+  virtual bool RunsInBothPasses() const { return false; }
+  // Whether this test runs with a window manager.
+  bool Managed() const { return managed_; }
 
   void SetUp() override;
   void TearDown() override;
@@ -58,11 +62,43 @@ class ProgramTest : public ::testing::Test {
   // The client area once it has stopped changing: two captures a little apart that agree.
   Picture SettledPicture();
 
+  bool managed_ = false;
   std::unique_ptr<Desktop> desktop_;
   std::unique_ptr<LaunchedProgram> program_;
   Window window_ = None;
   Picture last_picture_;
 };
+
+// Runs a shell command and returns what it writes to its standard output.
+std::string CommandOutput(const std::string& command);
+
+// What `xprop -id WINDOW WM_NAME` prints in a UTF-8 locale, as a reader of the legacy title sees it.
+std::string XpropWmName(Window window);
+
+// The picture of `box` with a cover window of `colour` put over it (screen coordinates of the client
+// point `corner` of `window`) and taken away again once it shows: what the window shows after the X
+// server exposed that part. Returns the picture once it has stopped changing; `covered` tells whether
+// the cover was seen at all.
+Picture CoverAndUncover(Desktop& desktop, Window window, Box client_box, bool* covered);
+
+// A program that lost its display: how it ended, what it wrote, or why the test could not get that far.
+struct DisplayLoss {
+  std::string failure;                // empty when the display was taken away as planned
+  std::optional<ExitStatus> status;   // nothing: it still ran `timeout` after the server was killed
+  std::string output;
+};
+
+// Starts the program on an X server of its own, waits for its window, lets `drive` take it to the state
+// to test (with a connection of its own to that server, closed before the server goes), kills the
+// server and waits up to `timeout` for the program to end.
+DisplayLoss LoseDisplay(const std::string& program_path, const std::string& working_directory,
+                        const std::function<bool(Desktop&, Window)>& drive, std::chrono::milliseconds timeout);
+
+// Loses the display under the program `attempts` times (see LoseDisplay) and expects it to end each time
+// within 2 s, with a failing exit code and "<program_name>: the connection to the display was lost".
+void ExpectEndOnLostDisplay(const std::string& program_path, const std::string& working_directory,
+                            const std::string& program_name, const std::function<bool(Desktop&, Window)>& drive,
+                            int attempts);
 
 // The result sign as read from its shape.
 enum class Sign { kNone, kLess, kGreater, kEqual, kUnreadable };

@@ -322,6 +322,63 @@ std::optional<std::vector<long>> Desktop::CardinalProperty(Window window, const 
   return values;
 }
 
+std::vector<std::string> Desktop::AtomProperty(Window window, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<std::string> names;
+  const int status = XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False,
+                                        XA_ATOM, &type, &format, &count, &after, &data);
+  if (status == Success && type == XA_ATOM && format == 32 && data != nullptr) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      char* atom_name = XGetAtomName(display_, atoms[i]);
+      if (atom_name != nullptr) {
+        names.emplace_back(atom_name);
+        XFree(atom_name);
+      }
+    }
+  }
+  if (data != nullptr) XFree(data);
+  TakeErrorCount();
+  return names;
+}
+
+std::optional<std::string> Desktop::LegacyTitle(Window window) {
+  XTextProperty property{};
+  if (XGetWMName(display_, window, &property) == 0 || property.value == nullptr) {
+    TakeErrorCount();
+    return std::nullopt;
+  }
+  char** list = nullptr;
+  int count = 0;
+  std::optional<std::string> title;
+  if (Xutf8TextPropertyToTextList(display_, &property, &list, &count) == Success && count >= 1) {
+    title = std::string(list[0]);
+  }
+  if (list != nullptr) XFreeStringList(list);
+  XFree(property.value);
+  return title;
+}
+
+Window Desktop::TransientFor(Window window) {
+  Window owner = None;
+  if (XGetTransientForHint(display_, window, &owner) == 0) owner = None;
+  TakeErrorCount();
+  return owner;
+}
+
+bool Desktop::Viewable(Window window) {
+  XWindowAttributes attributes;
+  const bool viewable = XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable;
+  TakeErrorCount();
+  return viewable;
+}
+
+int Desktop::ScreenWidth() const { return WidthOfScreen(DefaultScreenOfDisplay(display_)); }
+int Desktop::ScreenHeight() const { return HeightOfScreen(DefaultScreenOfDisplay(display_)); }
+
 std::optional<Placement> Desktop::PlacementOf(Window window) {
   const Window root_window = DefaultRootWindow(display_);
   XWindowAttributes attributes;
@@ -499,6 +556,30 @@ void Desktop::SendDeleteWindow(Window window) {
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
+  Sync();
+}
+
+void Desktop::ResizeClient(Window window, int width, int height) {
+  XResizeWindow(display_, window, unsigned(width), unsigned(height));
+  Sync();
+}
+
+void Desktop::Minimise(Window window) {
+  XIconifyWindow(display_, window, DefaultScreen(display_));
+  Sync();
+}
+
+void Desktop::Restore(Window window) {
+  XMapWindow(display_, window);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // from a pager or task bar
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
   Sync();
 }
 

@@ -131,6 +131,16 @@ class Desktop {
   std::optional<std::string> TextProperty(Window window, const char* name);
   // A CARDINAL property as numbers, e.g. _NET_FRAME_EXTENTS.
   std::optional<std::vector<long>> CardinalProperty(Window window, const char* name);
+  // An ATOM property as the atoms' names, e.g. _NET_WM_WINDOW_TYPE; empty if the window lacks it.
+  std::vector<std::string> AtomProperty(Window window, const char* name);
+  // WM_NAME decoded from whatever encoding it is stored in (STRING, COMPOUND_TEXT, UTF8_STRING) into
+  // UTF-8, as a reader of the legacy title gets it; nothing if the window lacks it.
+  std::optional<std::string> LegacyTitle(Window window);
+  // The window WM_TRANSIENT_FOR names; None if it has none.
+  Window TransientFor(Window window);
+  bool Viewable(Window window);
+  int ScreenWidth() const;
+  int ScreenHeight() const;
 
   // Where the window's client area and its top-level window are; nothing if the window is gone.
   std::optional<Placement> PlacementOf(Window window);
@@ -165,6 +175,12 @@ class Desktop {
 
   // Asks the window to close the way a window manager's close button does: a WM_DELETE_WINDOW message.
   void SendDeleteWindow(Window window);
+  // Asks for a new client size, as a user dragging the frame would (a window manager carries it out).
+  void ResizeClient(Window window, int width, int height);
+  // Minimises the window the way a window manager's minimise button has it done (ICCCM WM_CHANGE_STATE),
+  // and restores it the way a task bar does (_NET_ACTIVE_WINDOW, after mapping it again).
+  void Minimise(Window window);
+  void Restore(Window window);
 
   // Creates a plain window of one colour over a screen rectangle, bypassing any window manager, and
   // maps it; DestroyCover removes it again.
