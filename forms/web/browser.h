@@ -11,9 +11,10 @@ enum { kFormsWebGameCanvas = 0, kFormsWebBoxCanvas = 1 };
 void forms_web_open_window(const char* caption_utf8, int client_width, int client_height, const uint32_t* icon_argb,
                            int icon_size);
 void forms_web_show_window();
-// Shows the part (x, y, w, h) of a `width` × `height` frame of RGBA pixels on a canvas.
+// Shows the part (x, y, w, h) of a `width` × `height` frame of RGBA pixels on a canvas (the newest box's).
 void forms_web_present(int canvas, const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
-// The error box: a small window over the game, modal, whose client area is a `width` × `height` canvas.
+// An error box: a small window over the game, modal, whose client area is a `width` × `height` canvas;
+// closing closes the newest.
 void forms_web_open_box(const char* title_utf8, const char* text_utf8, int width, int height);
 void forms_web_close_box();
 

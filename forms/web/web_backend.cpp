@@ -17,17 +17,18 @@
 // Files: fetched from the page's folder (web_read_file.cpp); the full path is the file's address, the
 //   reason the HTTP status text.
 // Text: the browser's text drawing (web_text.js, web_font_engine.cpp).
-// Error box: the layer's own box in a small window over the game (web_error_box.cpp), modal: presses
-//   elsewhere on the page do nothing, keys are the box's; the program waits until it is dismissed.
+// Error box: the layer's own box in a small window over the game (web_error_box.cpp), run by the core's
+//   modal loop: presses elsewhere on the page do nothing, keys are the box's.
 // Halt: the listeners and the canvas go, the page is told (Module.onHalt), the program's stack unwinds.
 // Close: none; closing the page ends the program with it.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
-#include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "forms/core/application.h"
 #include "forms/core/platform.h"
 #include "forms/web/browser.h"
 #include "forms/web/web_error_box.h"
@@ -97,13 +98,11 @@ class WebBackend : public platform::Backend {
     // The moment the clock reaches NowMs() + timeout_ms: the start of that millisecond.
     const double until = timeout_ms > 0 ? start_ + static_cast<double>(NowMs() + timeout_ms) : -1;
     while (true) {
-      if (!held_.empty()) {
-        event = held_.front();
-        held_.pop_front();
-        return true;
-      }
+      // A dismissed box ends the wait of its modal loop.
+      if (!boxes_.empty() && boxes_.back()->Dismissed()) return false;
       BrowserEvent in;
       if (TakeBrowserEvent(in)) {
+        if (!boxes_.empty() && boxes_.back()->Handle(in)) continue;
         if (Translate(in, event)) return true;
         continue;
       }
@@ -118,20 +117,9 @@ class WebBackend : public platform::Backend {
 
   void ShowErrorBox(const std::string& title, const std::string& text) override {
     WebErrorBox box(title, text);
-    while (true) {
-      BrowserEvent in;
-      if (!TakeBrowserEvent(in)) {
-        forms_web_wait(-1);
-        continue;
-      }
-      if (WebErrorBox::Takes(in)) {
-        if (box.Handle(in)) return;
-        continue;
-      }
-      // Presses on the game cannot reach it while the box is open; anything else waits for the box.
-      platform::Event event;
-      if (in.kind != kFormsWebPress && Translate(in, event)) held_.push_back(event);
-    }
+    boxes_.push_back(&box);
+    Application->RunModal([&] { return box.Dismissed(); });
+    boxes_.pop_back();
   }
 
   [[noreturn]] void Halt(int exit_code) override { forms_web_halt(exit_code); }
@@ -145,8 +133,8 @@ class WebBackend : public platform::Backend {
 
  private:
   const double start_ = emscripten_get_now();
-  // Events that came while an error box was open, for after it.
-  std::deque<platform::Event> held_;
+  // The open error boxes, the newest last.
+  std::vector<WebErrorBox*> boxes_;
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ mergeInto(LibraryManager.library, {
     canvas: null,    // the client area
     context: null,
     listeners: null, // aborts every listener when the program ends
-    box: null,       // the open error box: its backdrop, its canvas and the canvas's context
+    boxes: [],       // the open error boxes, the newest last: backdrop, canvas and the canvas's context
     shownOnce: false,
 
     // Runs `body` (which enters the program) from a browser callback. The program's end unwinds it with
@@ -122,11 +122,12 @@ mergeInto(LibraryManager.library, {
   },
 
   // Shows the part (x, y, w, h) of a frame of RGBA pixels, `width` × `height`, at `pixels`, on the game's
-  // canvas (0) or the error box's (1).
+  // canvas (0) or the newest error box's (1).
   forms_web_present__deps: ['$FormsWeb'],
   forms_web_present: function(target, pixels, width, height, x, y, w, h) {
-    var canvas = target === 0 ? FormsWeb.canvas : FormsWeb.box.canvas;
-    var context = target === 0 ? FormsWeb.context : FormsWeb.box.context;
+    var box = FormsWeb.boxes[FormsWeb.boxes.length - 1];
+    var canvas = target === 0 ? FormsWeb.canvas : box.canvas;
+    var context = target === 0 ? FormsWeb.context : box.context;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
@@ -154,12 +155,12 @@ mergeInto(LibraryManager.library, {
     box.style.cssText = 'position: absolute; border: 1px solid #646464; background: #f0f0f0; ' +
                         'box-shadow: 2px 2px 8px rgba(0, 0, 0, 0.35); outline: none';
     var caption = document.createElement('div');
-    caption.id = 'forms-box-title';
+    caption.id = 'forms-box-title-' + FormsWeb.boxes.length;
     caption.textContent = UTF8ToString(title);
     caption.style.cssText = 'padding: 4px 8px; background: #fff; font: 12px sans-serif; white-space: pre; ' +
                             'user-select: none';
     var message = document.createElement('div');
-    message.id = 'forms-box-text';
+    message.id = 'forms-box-text-' + FormsWeb.boxes.length;
     message.textContent = UTF8ToString(text);
     // Read out, not shown: the canvas shows it.
     message.style.cssText = 'position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%)';
@@ -198,14 +199,13 @@ mergeInto(LibraryManager.library, {
       FormsWeb.push(Object.assign({ kind: 6 }, at(e)));
     }, options);
     backdrop.addEventListener('contextmenu', function(e) { e.preventDefault(); }, options);
-    FormsWeb.box = { backdrop: backdrop, canvas: canvas, context: canvas.getContext('2d', { alpha: false }) };
+    FormsWeb.boxes.push({ backdrop: backdrop, canvas: canvas, context: canvas.getContext('2d', { alpha: false }) });
   },
 
   forms_web_close_box__deps: ['$FormsWeb'],
   forms_web_close_box: function() {
-    if (!FormsWeb.box) return;
-    FormsWeb.box.backdrop.remove();
-    FormsWeb.box = null;
+    var box = FormsWeb.boxes.pop();
+    if (box) box.backdrop.remove();
   },
 
   // Takes the next input event: returns its kind (0 when there is none) and writes its numbers
@@ -284,7 +284,8 @@ mergeInto(LibraryManager.library, {
     FormsWeb.queue = [];
     FormsWeb.resume = null;
     if (FormsWeb.canvas) FormsWeb.canvas.remove();
-    if (FormsWeb.box) FormsWeb.box.backdrop.remove();
+    FormsWeb.boxes.forEach(function(box) { box.backdrop.remove(); });
+    FormsWeb.boxes = [];
     if (typeof Module['onHalt'] === 'function') Module['onHalt'](code);
     throw 'unwind';
   },

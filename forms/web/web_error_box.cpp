@@ -15,11 +15,6 @@ WebErrorBox::WebErrorBox(const std::string& title_utf8, const std::string& text_
 
 WebErrorBox::~WebErrorBox() { forms_web_close_box(); }
 
-bool WebErrorBox::Takes(const BrowserEvent& event) {
-  return event.kind == kFormsWebKey || event.kind == kFormsWebBoxPress || event.kind == kFormsWebBoxMove ||
-         event.kind == kFormsWebBoxRelease;
-}
-
 bool WebErrorBox::Handle(const BrowserEvent& event) {
   switch (event.kind) {
     case kFormsWebKey:
@@ -38,7 +33,7 @@ bool WebErrorBox::Handle(const BrowserEvent& event) {
       return false;
   }
   if (!view_.Dismissed()) Redraw();
-  return view_.Dismissed();
+  return true;
 }
 
 void WebErrorBox::Redraw() {

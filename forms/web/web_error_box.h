@@ -1,6 +1,6 @@
 // The error box in the page: the layer's own box in a small window over the game, with a caption bar
 // holding the title. The page keeps every other press off the game while it is open; the keyboard is the
-// box's.
+// box's. The core's modal loop runs while it is open.
 #pragma once
 
 #include <string>
@@ -18,11 +18,9 @@ class WebErrorBox {
   WebErrorBox(const WebErrorBox&) = delete;
   WebErrorBox& operator=(const WebErrorBox&) = delete;
 
-  // Passes a key or a press on the box on; true once the box is dismissed. Other events are not the
-  // box's: false, and they are left alone.
+  // Takes the event if it is the box's (true): keys, and presses on it.
   bool Handle(const BrowserEvent& event);
-  // True for the events Handle takes.
-  static bool Takes(const BrowserEvent& event);
+  bool Dismissed() const { return view_.Dismissed(); }
 
  private:
   void Redraw();
