@@ -2,9 +2,9 @@
 //
 // The script tag names the function the game's script defines (data-start) and the program's file name
 // (data-program), which heads the game's error boxes. The page holds one canvas (#form) of the game's
-// client size and a hidden notice (#ended) with a button. The files the page preloads (besides the
-// module, which the game's script compiles as it arrives) are fetched and read at once, for the game's
-// first run to take when it asks for them.
+// client size and a hidden notice (#ended) with a button. The page starts compiling the game's module
+// (gameModule) as it loads, and every run of the game is made from that module. The files the page
+// preloads are fetched and read at once, for the game's first run to take when it asks for them.
 (function () {
   'use strict';
   var script = document.currentScript;
@@ -16,7 +16,6 @@
   var blank = first.cloneNode(false);
   var files = {};
   Array.prototype.forEach.call(document.querySelectorAll('link[rel="preload"][as="fetch"]'), function (link) {
-    if (/\.wasm$/.test(link.href)) return;
     files[link.href] = fetch(link.href).then(function (response) {
       return response.arrayBuffer().then(function (body) {
         return { response: response, body: body };
@@ -24,8 +23,24 @@
     });
   });
 
+  // A server that does not call the module application/wasm makes streaming compilation fail: the
+  // module is then compiled from its bytes.
+  var compiled = gameModule.catch(function () {
+    return fetch(program + '.wasm').then(function (response) {
+      return response.arrayBuffer();
+    }).then(WebAssembly.compile);
+  });
+
   function run(canvas) {
     start({
+      instantiateWasm: function (imports, receive) {
+        compiled.then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) {
+            receive(instance, module);
+          });
+        });
+        return {};
+      },
       canvas: canvas,
       thisProgram: program,
       files: files,
