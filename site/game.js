@@ -3,8 +3,9 @@
 // The script tag names the function the game's script defines (data-start) and the program's file name
 // (data-program), which heads the game's error boxes. The page holds one canvas (#form) of the game's
 // client size and a hidden notice (#ended) with a button. The page starts compiling the game's module
-// (gameModule) as it loads, and every run of the game is made from that module. The files the page
-// preloads are fetched and read at once, for the game's first run to take when it asks for them.
+// (gameModule) as it loads, and every run of the game is made from that module; it fetches the files the
+// game reads from the start too (gameFiles: address -> promise of { response, body }), for the game's
+// first run to take when it asks for them.
 (function () {
   'use strict';
   var script = document.currentScript;
@@ -14,14 +15,6 @@
   var again = ended.querySelector('button');
   var first = document.getElementById('form');
   var blank = first.cloneNode(false);
-  var files = {};
-  Array.prototype.forEach.call(document.querySelectorAll('link[rel="preload"][as="fetch"]'), function (link) {
-    files[link.href] = fetch(link.href).then(function (response) {
-      return response.arrayBuffer().then(function (body) {
-        return { response: response, body: body };
-      });
-    });
-  });
 
   // A server that does not call the module application/wasm makes streaming compilation fail: the
   // module is then compiled from its bytes.
@@ -43,7 +36,7 @@
       },
       canvas: canvas,
       thisProgram: program,
-      files: files,
+      files: gameFiles,
       onHalt: function () {
         ended.hidden = false;
         again.focus();
