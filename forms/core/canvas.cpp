@@ -99,13 +99,16 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   if (X1 == X2 || Y1 == Y2) return;
   const int64_t left = scale_.Edge(std::min(X1, X2)), right = scale_.Edge(std::max(X1, X2));
   const int64_t top = scale_.Edge(std::min(Y1, Y2)), bottom = scale_.Edge(std::max(Y1, Y2));
+  // The outline's sides, each as wide as a line and never wider than the figure.
   const int64_t line = scale_.LineWidth();
+  const int64_t inner_left = std::min(left + line, right), inner_right = std::max(right - line, left);
+  const int64_t inner_top = std::min(top + line, bottom), inner_bottom = std::max(bottom - line, top);
   const Pixel pen = ColorToPixel(pen_.Color);
-  FillClipped(left + line, top + line, right - line, bottom - line, ColorToPixel(brush_.Color));
-  FillClipped(left, top, right, top + line, pen);
-  FillClipped(left, bottom - line, right, bottom, pen);
-  FillClipped(left, top, left + line, bottom, pen);
-  FillClipped(right - line, top, right, bottom, pen);
+  FillClipped(inner_left, inner_top, inner_right, inner_bottom, ColorToPixel(brush_.Color));
+  FillClipped(left, top, right, inner_top, pen);
+  FillClipped(left, inner_bottom, right, bottom, pen);
+  FillClipped(left, top, inner_left, bottom, pen);
+  FillClipped(inner_right, top, right, bottom, pen);
 }
 
 int TCanvas::TextWidth(const AnsiString& Text) {

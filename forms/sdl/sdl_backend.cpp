@@ -10,6 +10,7 @@
 
 #include "forms/core/font_engine.h"
 #include "forms/core/platform.h"
+#include "forms/sdl/sdl_display_scale.h"
 #include "forms/sdl/sdl_keys.h"
 #include "forms/sdl/sdl_window.h"
 
@@ -133,8 +134,8 @@ class SdlBackend : public platform::Backend {
           return false;
         }
         event.kind = platform::Event::Kind::MouseDown;
-        event.x = e.button.x;
-        event.y = e.button.y;
+        event.x = ToPixels(window_->Handle(), e.button.x);
+        event.y = ToPixels(window_->Handle(), e.button.y);
         event.shift = ShiftState(static_cast<Uint16>(SDL_GetModState()));
         // The platform reports every second press of a click series as a double click; the third
         // starts a new series.
@@ -149,8 +150,7 @@ class SdlBackend : public platform::Backend {
             window_->SurfaceLost();
             expose_from_resize_ = true;
             event.kind = platform::Event::Kind::Resize;
-            event.width = e.window.data1;
-            event.height = e.window.data2;
+            PixelSize(window_->Handle(), &event.width, &event.height);
             return true;
           case SDL_WINDOWEVENT_EXPOSED:
             // The exposure that follows a size change is the new strips, which the size change

@@ -14,6 +14,7 @@ class SdlWindow : public platform::Window, private FrameStorage {
   explicit SdlWindow(const platform::WindowDesign& design);
   ~SdlWindow() override;
 
+  int Dpi() const override { return dpi_; }
   void Show() override;
   void Present(const Frame& frame, const Rect& area) override;
   FrameStorage* Storage() override { return this; }
@@ -21,6 +22,7 @@ class SdlWindow : public platform::Window, private FrameStorage {
   // False when SDL could not create the window.
   bool Created() const { return window_ != nullptr; }
   Uint32 Id() const { return id_; }
+  SDL_Window* Handle() const { return window_; }
   // After a size change the window surface is replaced (the frame asks for it again on its resize);
   // after that and after an exposure the next Present shows the whole frame.
   void SurfaceLost() { surface_lost_ = true; }
@@ -34,6 +36,7 @@ class SdlWindow : public platform::Window, private FrameStorage {
   // The surface memory last handed to the frame, or null.
   Pixel* provided_ = nullptr;
   Uint32 id_ = 0;
+  int dpi_ = Scale::kDesignDpi;
   int left_ = 0;
   int top_ = 0;
   bool surface_lost_ = true;
