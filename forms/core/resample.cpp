@@ -50,6 +50,11 @@ DecodedImage Resample(const DecodedImage& picture, int width, int height, const 
   for (int y = 0; y < out.height; ++y) {
     uint32_t* row = out.pixels.data() + static_cast<size_t>(y) * out.width;
     for (int x = 0; x < out.width; ++x) {
+      if (ys.count[y] == 1 && xs.count[x] == 1) {
+        // Inside one pixel of the picture: its colour as it is (every pixel, at a whole factor).
+        row[x] = picture.pixels[static_cast<size_t>(ys.first[y]) * picture.width + xs.first[x]];
+        continue;
+      }
       uint64_t red = 0, green = 0, blue = 0;
       for (int j = 0; j < ys.count[y]; ++j) {
         const uint32_t* source = picture.pixels.data() + static_cast<size_t>(ys.first[y] + j) * picture.width;

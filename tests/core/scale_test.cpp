@@ -10,11 +10,13 @@
 #include "tests/support/doubling_font.h"
 #include "tests/support/fake_font.h"
 #include "tests/support/pixels.h"
+#include "tests/support/scaled_screens.h"
 
 namespace {
 
 using namespace forms;
 using testing_support::AllPixels;
+using testing_support::Doubled;
 using testing_support::SameFrames;
 
 constexpr Pixel kOdd = 0x123456;
@@ -146,15 +148,6 @@ TEST(CanvasAtScale, TextFillsItsMappedCellAndInksOnlyInsideIt) {
     EXPECT_EQ(ink, 3 * 4 * 7) << "three glyphs of the engine's size: the glyphs come from the engine at the scaled em";
     EXPECT_EQ(c.frame.At(cell.Left, cell.Top), ColorToPixel(clRed));
   }
-}
-
-// A frame drawn at 96 dpi enlarged two times in each direction, each pixel a 2 × 2 block.
-Frame Doubled(const Frame& frame) {
-  Frame out(frame.Width() * 2, frame.Height() * 2, 0);
-  for (int y = 0; y < out.Height(); ++y) {
-    for (int x = 0; x < out.Width(); ++x) out.At(x, y) = frame.At(x / 2, y / 2);
-  }
-  return out;
 }
 
 // At 200 % a text at twice the em and a picture are exactly the 96-dpi drawing, doubled.
