@@ -2,7 +2,8 @@
 //
 // It is a real backend of the layer, linked instead of a windowing one: tests drive whole programs
 // with it, and tools use it to render screenshots. Nothing waits: time moves only when Advance() is
-// called, and every timer tick due on the way is delivered in order.
+// called, and every timer tick due on the way is delivered in order. The screen's density is the test's
+// to choose (SetScreenDpi, or a session's).
 #pragma once
 
 #include <cstdint>

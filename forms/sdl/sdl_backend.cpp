@@ -1,4 +1,6 @@
 // The SDL2 backend: one real window, its events, the clock and the error box.
+// Density: Xft.dpi from the X display's resource database; on Wayland the output's scale, which SDL
+// applies to the window's pixels (sdl_display_scale.cpp). Read when the window is built.
 #include <unistd.h>
 
 #include <chrono>
