@@ -10,8 +10,8 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-wine
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang
-  # end-to-end tests: a virtual display, a window manager, X input and screenshots
-  xvfb openbox xdotool x11-utils x11-xkb-utils libx11-dev libxtst-dev
+  # end-to-end tests: a virtual display, a window manager, X input and screenshots, the desktop's scale (xrdb)
+  xvfb openbox xdotool x11-utils x11-xkb-utils x11-xserver-utils libx11-dev libxtst-dev
   # package checks
   desktop-file-utils lintian
 )
