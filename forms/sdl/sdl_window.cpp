@@ -19,6 +19,9 @@ SdlWindow::SdlWindow(const platform::WindowDesign& design) : left_(design.left),
   if (ToPixels(window_, design.client_width) != scaled.client_width) {
     SDL_SetWindowSize(window_, scaled.client_width, scaled.client_height);
     SDL_SetWindowPosition(window_, scaled.left, scaled.top);
+    // The size and move events SDL queued for these calls are not the platform's: taken for a resize, the
+    // size change would swallow the exposure that follows the showing.
+    SDL_FlushEvent(SDL_WINDOWEVENT);
   }
   if (design.icon_size > 0) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
