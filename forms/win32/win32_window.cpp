@@ -147,19 +147,28 @@ void Win32Window::MoveToDpi(int dpi, const RECT& suggested) {
   event.kind = platform::Event::Kind::DpiChange;
   event.dpi = dpi;
   events_->push_back(event);
-  // A window of the designed size keeps the designed size, scaled exactly as at its opening; one the user
-  // has resized takes the size the system suggests. The place is always the system's.
+  // The window takes the rectangle the system suggests. A window of the designed size then keeps the
+  // designed size, scaled exactly as at its opening: its outer size is corrected by what its client area
+  // lacks, measured once the frame has the new density's size.
   RECT client{};
   GetClientRect(hwnd_, &client);
   const platform::WindowDesign before = platform::ScaledDesign(design_, Scale(dpi_));
-  SIZE outer{suggested.right - suggested.left, suggested.bottom - suggested.top};
-  if (client.right == before.client_width && client.bottom == before.client_height) {
-    const platform::WindowDesign after = platform::ScaledDesign(design_, Scale(dpi));
-    outer = OuterSizeFor(after.client_width, after.client_height, dpi);
-  }
+  const bool designed_size = client.right == before.client_width && client.bottom == before.client_height;
   dpi_ = dpi;
   show_whole_frame_ = true;
-  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (designed_size) {
+    const platform::WindowDesign after = platform::ScaledDesign(design_, Scale(dpi));
+    RECT outer{};
+    GetWindowRect(hwnd_, &outer);
+    GetClientRect(hwnd_, &client);
+    const int width = outer.right - outer.left + after.client_width - client.right;
+    const int height = outer.bottom - outer.top + after.client_height - client.bottom;
+    if (client.right != after.client_width || client.bottom != after.client_height) {
+      SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
   SetIcons();
 }
 

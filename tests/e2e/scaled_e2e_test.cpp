@@ -112,11 +112,16 @@ class ScaledDesktopTest : public ProgramTest, public ::testing::WithParamInterfa
       program_ = std::make_unique<LaunchedProgram>(DUELPICK_PROGRAM, folder_);
     }
     ASSERT_TRUE(program_->Started());
-    // The first paint: duelpad's blue square, duelpick's black start bar.
-    const Point probe = Pad() ? Scaled(Point{300, 100}, Dpi()) : Scaled(Point{172, 390}, Dpi());
-    const Rgb colour = Pad() ? kBlue : kBlack;
+    // The first paint: duelpad's blue square, duelpick's red start bar, then the green scores (an X window
+    // not painted yet is black).
+    const Point probe = Pad() ? Scaled(Point{300, 100}, Dpi()) : Scaled(Point{176, 405}, Dpi());
+    const Rgb colour = Pad() ? kBlue : kRed;
     ASSERT_NO_FATAL_FAILURE(FindWindow([&] { return desktop_->PixelAt(window_, probe) == colour; },
                                        "the first paint", Scaled(Places().resting, Dpi())));
+    ASSERT_TRUE(PollUntil(
+        [&] { return desktop_->Capture(window_).Count(Scaled(Places().right_score, Dpi()), kGreen) > kMinTextPixels; },
+        kWindowTimeout))
+        << "the scores did not appear";
   }
 
   Sign ReadSign(const Picture& picture) const {
