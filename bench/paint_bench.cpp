@@ -1,7 +1,7 @@
-// In-process timings on the headless backend: a full repaint of each program's window (at 100 % and 200 %),
-// the longest text,
-// decoding the board picture and starting the text engine, each beside the copy of one frame of the
-// mouse board's size (601 × 437 pixels), the memory's own limit for touching that many pixels.
+// In-process timings on the headless backend: a full repaint of each program's window (at 100 % and at
+// 200 %), the longest text, decoding the board picture and starting the text engine, each beside the copy
+// of one frame of the mouse board's size (601 × 437 pixels; and at 200 %), the memory's own limit for
+// touching that many pixels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,8 +39,9 @@ class PictureFolder : public support::WorkingFolder {
   PictureFolder() : WorkingFolder("duel-paint-bench") { fs::copy_file(DUEL_KEY_BMP, Path() / "key.bmp"); }
 };
 
-void BM_CopyFrame(benchmark::State& state) {
-  std::vector<uint32_t> from(static_cast<size_t>(kBoardWidth) * kBoardHeight, 0xF0F0F0);
+// One frame of the mouse board's size copied, `factor` times as wide and as high (2: at 200 %).
+void CopyFrame(benchmark::State& state, int factor) {
+  std::vector<uint32_t> from(static_cast<size_t>(kBoardWidth * factor) * (kBoardHeight * factor), 0xF0F0F0);
   std::vector<uint32_t> to(from.size());
   for (auto _ : state) {
     std::copy(from.begin(), from.end(), to.begin());
@@ -49,7 +50,10 @@ void BM_CopyFrame(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(from.size() * 4));
 }
+void BM_CopyFrame(benchmark::State& state) { CopyFrame(state, 1); }
+void BM_CopyFrame2x(benchmark::State& state) { CopyFrame(state, 2); }
 BENCHMARK(BM_CopyFrame);
+BENCHMARK(BM_CopyFrame2x);
 
 // Pushes the frames out of the processor's own caches (the 8 MiB touched is more than a core's L2 holds),
 // as the other programs running between two exposures of a real window do; not timed.

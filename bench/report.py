@@ -284,6 +284,7 @@ def main():
     copy = med.get("BM_CopyFrame", float("nan"))
     names = {
         "BM_CopyFrame": "copy one 601 × 437 frame (yardstick)",
+        "BM_CopyFrame2x": "copy one 1202 × 874 frame (the yardstick at 200 %)",
         "BM_DuelpadRepaint": "duelpad: full repaint (expose: erase, FormPaint, show)",
         "BM_DuelpadRepaint2x": "duelpad: the same at 200 % (1234 × 532, four times the pixels)",
         "BM_DuelpadRepaintCold": "duelpad: full repaint, the caches emptied before each",
