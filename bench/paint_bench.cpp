@@ -1,6 +1,7 @@
-// In-process timings on the headless backend: a full repaint of each program's window, the longest text,
-// decoding the board picture and starting the text engine, each beside the copy of one frame of the
-// mouse board's size (601 × 437 pixels), the memory's own limit for touching that many pixels.
+// In-process timings on the headless backend: a full repaint of each program's window (at 100 % and at
+// 200 %), the longest text, decoding the board picture and starting the text engine, each beside the copy
+// of one frame of the mouse board's size (601 × 437 pixels; and at 200 %), the memory's own limit for
+// touching that many pixels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,8 +39,9 @@ class PictureFolder : public support::WorkingFolder {
   PictureFolder() : WorkingFolder("duel-paint-bench") { fs::copy_file(DUEL_KEY_BMP, Path() / "key.bmp"); }
 };
 
-void BM_CopyFrame(benchmark::State& state) {
-  std::vector<uint32_t> from(static_cast<size_t>(kBoardWidth) * kBoardHeight, 0xF0F0F0);
+// One frame of the mouse board's size copied, `factor` times as wide and as high (2: at 200 %).
+void CopyFrame(benchmark::State& state, int factor) {
+  std::vector<uint32_t> from(static_cast<size_t>(kBoardWidth * factor) * (kBoardHeight * factor), 0xF0F0F0);
   std::vector<uint32_t> to(from.size());
   for (auto _ : state) {
     std::copy(from.begin(), from.end(), to.begin());
@@ -48,35 +50,66 @@ void BM_CopyFrame(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(from.size() * 4));
 }
+void BM_CopyFrame(benchmark::State& state) { CopyFrame(state, 1); }
+void BM_CopyFrame2x(benchmark::State& state) { CopyFrame(state, 2); }
 BENCHMARK(BM_CopyFrame);
+BENCHMARK(BM_CopyFrame2x);
 
-// An expose of the whole client area: erase, the program's OnPaint, and the copy to the (headless) screen.
-void BM_DuelpadRepaint(benchmark::State& state) {
-  headless::Session session("duelpad");
-  duelpad::ResetProgramState();
-  session.Start(duelpad::Form1);
+// Pushes the frames out of the processor's own caches (the 8 MiB touched is more than a core's L2 holds),
+// as the other programs running between two exposures of a real window do; not timed.
+void EvictCaches(benchmark::State& state) {
+  state.PauseTiming();
+  static std::vector<uint8_t> other(size_t{8} << 20);
+  for (size_t i = 0; i < other.size(); i += 64) ++other[i];
+  benchmark::ClobberMemory();
+  state.ResumeTiming();
+}
+
+// Exposes of the whole client area: erase, the program's OnPaint, and the copy to the (headless) screen;
+// `cold`: with the caches emptied before each.
+void Repaint(benchmark::State& state, bool cold) {
   for (auto _ : state) {
+    if (cold) EvictCaches(state);
     headless::Expose();
     benchmark::DoNotOptimize(headless::Screen().Row(0));
   }
 }
-BENCHMARK(BM_DuelpadRepaint);
 
-void BM_DuelpickRepaint(benchmark::State& state) {
+// On a screen of `dpi` pixels per inch (192: 200 %, four times the pixels).
+void DuelpadRepaint(benchmark::State& state, int dpi, bool cold) {
+  headless::Session session("duelpad", dpi);
+  duelpad::ResetProgramState();
+  session.Start(duelpad::Form1);
+  Repaint(state, cold);
+}
+void BM_DuelpadRepaint(benchmark::State& state) { DuelpadRepaint(state, 96, false); }
+void BM_DuelpadRepaint2x(benchmark::State& state) { DuelpadRepaint(state, 192, false); }
+void BM_DuelpadRepaintCold(benchmark::State& state) { DuelpadRepaint(state, 96, true); }
+void BM_DuelpadRepaint2xCold(benchmark::State& state) { DuelpadRepaint(state, 192, true); }
+BENCHMARK(BM_DuelpadRepaint);
+BENCHMARK(BM_DuelpadRepaint2x);
+BENCHMARK(BM_DuelpadRepaintCold);
+BENCHMARK(BM_DuelpadRepaint2xCold);
+
+void DuelpickRepaint(benchmark::State& state, int dpi, bool cold) {
   PictureFolder folder;
-  headless::Session session("duelpick");
+  headless::Session session("duelpick", dpi);
   duelpick::ResetProgramState();
   session.Start(duelpick::Form1);
   if (!headless::ErrorBoxes().empty()) {
     state.SkipWithError("key.bmp did not load");
     return;
   }
-  for (auto _ : state) {
-    headless::Expose();
-    benchmark::DoNotOptimize(headless::Screen().Row(0));
-  }
+  Repaint(state, cold);
 }
+void BM_DuelpickRepaint(benchmark::State& state) { DuelpickRepaint(state, 96, false); }
+void BM_DuelpickRepaint2x(benchmark::State& state) { DuelpickRepaint(state, 192, false); }
+void BM_DuelpickRepaintCold(benchmark::State& state) { DuelpickRepaint(state, 96, true); }
+void BM_DuelpickRepaint2xCold(benchmark::State& state) { DuelpickRepaint(state, 192, true); }
 BENCHMARK(BM_DuelpickRepaint);
+BENCHMARK(BM_DuelpickRepaint2x);
+BENCHMARK(BM_DuelpickRepaintCold);
+BENCHMARK(BM_DuelpickRepaint2xCold);
 
 // The key legend at 20 pt, the longest text either program draws, with its glyphs already cached.
 void BM_KeyLegend20pt(benchmark::State& state) {

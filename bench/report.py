@@ -285,8 +285,15 @@ def main():
     copy = med.get("BM_CopyFrame", float("nan"))
     names = {
         "BM_CopyFrame": "copy one 601 × 437 frame (yardstick)",
+        "BM_CopyFrame2x": "copy one 1202 × 874 frame (the yardstick at 200 %)",
         "BM_DuelpadRepaint": "duelpad: full repaint (expose: erase, FormPaint, show)",
+        "BM_DuelpadRepaint2x": "duelpad: the same at 200 % (1234 × 532, four times the pixels)",
+        "BM_DuelpadRepaintCold": "duelpad: full repaint, the caches emptied before each",
+        "BM_DuelpadRepaint2xCold": "duelpad: the same at 200 %",
         "BM_DuelpickRepaint": "duelpick: full repaint of the board with key.bmp",
+        "BM_DuelpickRepaint2x": "duelpick: the same at 200 % (1202 × 874)",
+        "BM_DuelpickRepaintCold": "duelpick: full repaint, the caches emptied before each",
+        "BM_DuelpickRepaint2xCold": "duelpick: the same at 200 %",
         "BM_KeyLegend20pt": "the key legend at 20 pt (longest text), glyphs cached",
         "BM_DecodeKeyBmp": "decoding key.bmp (601 × 437, 24 bits)",
         "BM_TextEngineStart": "text engine start: fontconfig lookup, face, first screen's glyphs",
@@ -300,6 +307,14 @@ def main():
     add("")
     repaint = med.get("BM_DuelpickRepaint", float("nan"))
     targets.append(("duelpick: full repaint of the board ≤ 0.5 ms", f"{repaint / 1000:.3f} ms", repaint <= 500))
+    # At 200 % a repaint touches four times the pixels; it may take at most four times as long. Both ways of
+    # measuring are shown: repeated repaints keep a 100 % frame in the processor's caches, not a 200 % one.
+    for program in ("duelpad", "duelpick"):
+        key = "BM_" + program.capitalize() + "Repaint"
+        for cold, how in (("", "repeated"), ("Cold", "caches emptied")):
+            ratio = med.get(key + "2x" + cold, float("nan")) / med.get(key + cold, float("nan"))
+            targets.append((f"{program}: full repaint at 200 % ≤ 4× the 100 % time ({how})", f"{ratio:.2f}×",
+                            ratio <= 4.0))
 
     # --- targets ---
     add("## Targets")

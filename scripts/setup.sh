@@ -12,8 +12,8 @@ packages=(
   # tests, the decoder's fuzzing (clang) and the benchmarks; the faces the text tests draw with, each named
   # by its file
   libgtest-dev libgmock-dev libbenchmark-dev clang fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
-  # end-to-end tests: a virtual display, a window manager, X input and screenshots
-  xvfb openbox xdotool x11-utils x11-xkb-utils libx11-dev libxtst-dev
+  # end-to-end tests: a virtual display, a window manager, X input and screenshots, the desktop's scale (xrdb)
+  xvfb openbox xdotool x11-utils x11-xkb-utils x11-xserver-utils libx11-dev libxtst-dev
   # package checks
   desktop-file-utils lintian
 )

@@ -1,13 +1,15 @@
 // make_icon: draws the program icon, a waving four-colour flag (red, green, blue, yellow patches) with a
-// grey drop shadow on a transparent background, 32 x 32 pixels in the standard Windows 16-colour palette.
+// grey drop shadow on a transparent background, in the standard Windows 16-colour palette.
 //
 // Usage: make_icon ICO_OUT INC_OUT
 //
-// ICO_OUT is a Windows .ico holding the one 4-bit image with its AND mask (for the Windows resource
-// file); INC_OUT is the same picture as a C++ table of 32 strings, one per row, for the program to
-// build its window icon from. Both are reproducible byte for byte: the geometry uses only exactly
-// rounded arithmetic and a fixed sine polynomial, and each pixel's colour is a majority vote of 4 x 4
-// samples, so there are no blending rounding questions.
+// ICO_OUT is a Windows .ico for the Windows resource file, holding the icon rendered at each size a screen
+// of the usual densities asks for (16 to 96 pixels: the small and large icons at 100 % to 300 %), each a
+// 4-bit image with its AND mask; INC_OUT is the 32 x 32 picture as a C++ table of 32 strings, one per row,
+// for the program to build its window icon from. Both are reproducible byte for byte: the geometry uses
+// only exactly rounded arithmetic and a fixed sine polynomial, and each pixel's colour is a majority vote
+// of 4 x 4 samples, so there are no blending rounding questions. Every size is rendered from the same
+// drawing, laid out on a 32-unit square.
 
 #include <array>
 #include <cmath>
@@ -19,8 +21,11 @@
 
 namespace {
 
-constexpr int kSize = 32;
+constexpr int kSize = 32;  // the drawing's own size, and the size of the table
 constexpr int kSub = 4;
+// The sizes in the .ico: small icons (16 at 100 %, 20, 24, 32 at 200 %) and large ones (32 at 100 %, 40,
+// 48, 64 at 200 %, 96 at 300 %).
+constexpr int kIcoSizes[] = {16, 20, 24, 32, 40, 48, 64, 96};
 constexpr double kPi = 3.14159265358979323846;
 
 // Palette indices of the standard Windows 16-colour palette.
@@ -117,18 +122,21 @@ int flag_at(double x, double y) {
   return dark ? kOlive : kYellow;
 }
 
+using Image = std::vector<std::vector<int>>;
+
 // Picks each pixel's colour by majority over its 4 x 4 samples: cloth first, else the shadow the cloth
-// casts 2 px right and 3 px down, else transparent. Ties go to the earlier candidate in palette order,
-// with transparency last.
-std::array<std::array<int, kSize>, kSize> render() {
-  std::array<std::array<int, kSize>, kSize> pixels{};
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
+// casts 2 units right and 3 units down, else transparent. Ties go to the earlier candidate in palette
+// order, with transparency last. A pixel of a `size` image covers 32 / size units of the drawing.
+Image render(int size) {
+  const double unit = static_cast<double>(kSize) / size;
+  Image pixels(static_cast<std::size_t>(size), std::vector<int>(static_cast<std::size_t>(size)));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
       std::array<int, 17> votes{};
       for (int sy = 0; sy < kSub; ++sy) {
         for (int sx = 0; sx < kSub; ++sx) {
-          const double px = x + (sx + 0.5) / kSub;
-          const double py = y + (sy + 0.5) / kSub;
+          const double px = (x + (sx + 0.5) / kSub) * unit;
+          const double py = (y + (sy + 0.5) / kSub) * unit;
           int colour = flag_at(px, py);
           if (colour == kTransparent && flag_at(px - 2.0, py - 3.0) != kTransparent) colour = kGrey;
           ++votes[static_cast<std::size_t>(colour)];
@@ -154,67 +162,73 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   put16(out, v >> 16);
 }
 
-// One-image .ico: ICONDIR, one ICONDIRENTRY, then a DIB (BITMAPINFOHEADER with doubled height, 16-entry
-// palette, 4-bit XOR bitmap, 1-bit AND mask; both bottom-up with rows padded to 4 bytes). Transparent
-// pixels are index 0 in the XOR bitmap with their mask bit set.
-std::vector<std::uint8_t> ico(const std::array<std::array<int, kSize>, kSize>& pixels) {
-  const std::uint32_t xor_stride = kSize / 2;  // 16 bytes: already a multiple of 4
-  const std::uint32_t and_stride = 4;          // 32 bits
-  const std::uint32_t image_bytes = 40 + 16 * 4 + xor_stride * kSize + and_stride * kSize;
+// The .ico: ICONDIR, one ICONDIRENTRY per image, then each image as a DIB (BITMAPINFOHEADER with doubled
+// height, 16-entry palette, 4-bit XOR bitmap, 1-bit AND mask; both bottom-up with rows padded to 4 bytes).
+// Transparent pixels are index 0 in the XOR bitmap with their mask bit set.
+std::vector<std::uint8_t> ico(const std::vector<Image>& images) {
+  const auto xor_stride = [](std::uint32_t size) { return (size * 4 + 31) / 32 * 4; };
+  const auto and_stride = [](std::uint32_t size) { return (size + 31) / 32 * 4; };
+  const auto image_bytes = [&](std::uint32_t size) {
+    return 40 + 16 * 4 + xor_stride(size) * size + and_stride(size) * size;
+  };
   std::vector<std::uint8_t> out;
-  put16(out, 0);         // idReserved
-  put16(out, 1);         // idType: icon
-  put16(out, 1);         // idCount
-  out.push_back(kSize);  // bWidth
-  out.push_back(kSize);  // bHeight
-  out.push_back(16);     // bColorCount
-  out.push_back(0);      // bReserved
-  put16(out, 1);         // wPlanes
-  put16(out, 4);         // wBitCount
-  put32(out, image_bytes);
-  put32(out, 6 + 16);  // dwImageOffset
-
-  put32(out, 40);  // biSize
-  put32(out, kSize);
-  put32(out, 2 * kSize);  // XOR bitmap and AND mask stacked
-  put16(out, 1);          // biPlanes
-  put16(out, 4);          // biBitCount
-  put32(out, 0);          // BI_RGB
-  put32(out, xor_stride * kSize + and_stride * kSize);
-  put32(out, 0);
-  put32(out, 0);
-  put32(out, 16);  // biClrUsed
-  put32(out, 0);
-  for (const auto& rgb : kPalette) {
-    out.push_back(rgb[2]);
-    out.push_back(rgb[1]);
-    out.push_back(rgb[0]);
-    out.push_back(0);
+  put16(out, 0);  // idReserved
+  put16(out, 1);  // idType: icon
+  put16(out, static_cast<std::uint32_t>(images.size()));
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+  for (const Image& image : images) {
+    const auto size = static_cast<std::uint32_t>(image.size());
+    out.push_back(static_cast<std::uint8_t>(size));  // bWidth
+    out.push_back(static_cast<std::uint8_t>(size));  // bHeight
+    out.push_back(16);                               // bColorCount
+    out.push_back(0);                                // bReserved
+    put16(out, 1);                                   // wPlanes
+    put16(out, 4);                                   // wBitCount
+    put32(out, image_bytes(size));
+    put32(out, offset);  // dwImageOffset
+    offset += image_bytes(size);
   }
-  for (int y = kSize - 1; y >= 0; --y) {
-    const auto& row = pixels[static_cast<std::size_t>(y)];
-    for (int x = 0; x < kSize; x += 2) {
-      const int hi = row[static_cast<std::size_t>(x)] == kTransparent ? 0 : row[static_cast<std::size_t>(x)];
-      const int lo =
-          row[static_cast<std::size_t>(x + 1)] == kTransparent ? 0 : row[static_cast<std::size_t>(x + 1)];
-      out.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
+  for (const Image& image : images) {
+    const auto size = static_cast<std::uint32_t>(image.size());
+    put32(out, 40);  // biSize
+    put32(out, size);
+    put32(out, 2 * size);  // XOR bitmap and AND mask stacked
+    put16(out, 1);         // biPlanes
+    put16(out, 4);         // biBitCount
+    put32(out, 0);         // BI_RGB
+    put32(out, xor_stride(size) * size + and_stride(size) * size);
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, 16);  // biClrUsed
+    put32(out, 0);
+    for (const auto& rgb : kPalette) {
+      out.push_back(rgb[2]);
+      out.push_back(rgb[1]);
+      out.push_back(rgb[0]);
+      out.push_back(0);
     }
-  }
-  for (int y = kSize - 1; y >= 0; --y) {
-    const auto& row = pixels[static_cast<std::size_t>(y)];
-    for (int x = 0; x < kSize; x += 8) {
-      std::uint8_t bits = 0;
-      for (int b = 0; b < 8; ++b) {
-        if (row[static_cast<std::size_t>(x + b)] == kTransparent)
-          bits |= static_cast<std::uint8_t>(0x80 >> b);
+    const auto index = [](int c) { return c == kTransparent ? 0 : c; };
+    for (int y = static_cast<int>(size) - 1; y >= 0; --y) {
+      const auto& row = image[static_cast<std::size_t>(y)];
+      std::vector<std::uint8_t> bytes(xor_stride(size), 0);
+      for (std::size_t x = 0; x < size; ++x) {
+        bytes[x / 2] |= static_cast<std::uint8_t>(index(row[x]) << (x % 2 == 0 ? 4 : 0));
       }
-      out.push_back(bits);
+      out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+    for (int y = static_cast<int>(size) - 1; y >= 0; --y) {
+      const auto& row = image[static_cast<std::size_t>(y)];
+      std::vector<std::uint8_t> bits(and_stride(size), 0);
+      for (std::size_t x = 0; x < size; ++x) {
+        if (row[x] == kTransparent) bits[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      }
+      out.insert(out.end(), bits.begin(), bits.end());
     }
   }
   return out;
 }
 
-std::string table(const std::array<std::array<int, kSize>, kSize>& pixels) {
+std::string table(const Image& pixels) {
   std::string out =
       "// Program icon: 32 x 32 pixels, one string per row from the top. Each character is an index into\n"
       "// the standard Windows 16-colour palette (0 black, 1 maroon, 2 green, 3 olive, 4 navy, 5 purple,\n"
@@ -244,9 +258,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s ICO_OUT INC_OUT\n", argc > 0 ? argv[0] : "make_icon");
     return 2;
   }
-  const auto pixels = render();
-  const std::vector<std::uint8_t> icon = ico(pixels);
-  const std::string text = table(pixels);
+  std::vector<Image> images;
+  for (const int size : kIcoSizes) images.push_back(render(size));
+  const std::vector<std::uint8_t> icon = ico(images);
+  const std::string text = table(render(kSize));
   if (!write_file(argv[1], icon.data(), icon.size())) return 1;
   if (!write_file(argv[2], text.data(), text.size())) return 1;
   return 0;

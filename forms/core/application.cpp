@@ -86,6 +86,9 @@ void TApplication::Dispatch(const platform::Event& event) {
     case platform::Event::Kind::Resize:
       MainForm->ClientResized(event.width, event.height);
       break;
+    case platform::Event::Kind::DpiChange:
+      MainForm->DpiChanged(event.dpi);
+      break;
     case platform::Event::Kind::Close:
       // A window that a modal box belongs to is disabled: its close button does nothing.
       if (InModalLoop()) return;

@@ -2,6 +2,7 @@
 
 #include "forms/core/exceptions.h"
 #include "forms/core/platform.h"
+#include "forms/core/resample.h"
 
 namespace forms {
 
@@ -12,12 +13,19 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
   }
   BmpResult result = DecodeBmp(file.bytes);
   if (result.Ok()) {
-    image_ = std::move(result.image);
+    SetImage(std::move(result.image));
     return;
   }
   if (result.error == kStreamReadError) throw EReadError(result.error);
   if (result.error == kBitmapTooLarge) throw EOutOfResources(result.error);
   throw EInvalidGraphic(result.error);
+}
+
+const DecodedImage& TBitmap::ScaledPart(int width, int height, const Rect& part) const {
+  if (scaled_.width != width || scaled_.height != height || scaled_.part != part || scaled_.pixels.Empty()) {
+    scaled_ = {width, height, part, Resample(image_, width, height, part)};
+  }
+  return scaled_.pixels;
 }
 
 }  // namespace forms

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/core/bmp_decode.h"
+#include "forms/core/region.h"
 
 namespace forms {
 
@@ -24,10 +25,25 @@ class TBitmap {
   void LoadFromFile(const std::string& FileName);
 
   // Takes a picture already in memory.
-  void SetImage(DecodedImage image) { image_ = std::move(image); }
+  void SetImage(DecodedImage image) {
+    image_ = std::move(image);
+    scaled_ = {};
+  }
+
+  // The part `part` of the picture stretched to `width` × `height` (resample.h). The last part asked for
+  // is kept until the picture changes: a window on a screen of one density asks for the same one.
+  const DecodedImage& ScaledPart(int width, int height, const Rect& part) const;
 
  private:
+  struct ScaledCache {
+    int width = 0;
+    int height = 0;
+    Rect part;
+    DecodedImage pixels;
+  };
+
   DecodedImage image_;
+  mutable ScaledCache scaled_;
 };
 
 }  // namespace forms

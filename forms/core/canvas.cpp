@@ -96,15 +96,19 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     recording_->Add(std::move(step));
   }
   // The platform orders the corners before drawing.
-  const int64_t left = std::min(X1, X2), right = std::max(X1, X2);
-  const int64_t top = std::min(Y1, Y2), bottom = std::max(Y1, Y2);
-  if (left == right || top == bottom) return;
+  if (X1 == X2 || Y1 == Y2) return;
+  const int64_t left = scale_.Edge(std::min(X1, X2)), right = scale_.Edge(std::max(X1, X2));
+  const int64_t top = scale_.Edge(std::min(Y1, Y2)), bottom = scale_.Edge(std::max(Y1, Y2));
+  // The outline's sides, each as wide as a line and never wider than the figure.
+  const int64_t line = scale_.LineWidth();
+  const int64_t inner_left = std::min(left + line, right), inner_right = std::max(right - line, left);
+  const int64_t inner_top = std::min(top + line, bottom), inner_bottom = std::max(bottom - line, top);
   const Pixel pen = ColorToPixel(pen_.Color);
-  FillClipped(left + 1, top + 1, right - 1, bottom - 1, ColorToPixel(brush_.Color));
-  FillClipped(left, top, right, top + 1, pen);
-  FillClipped(left, bottom - 1, right, bottom, pen);
-  FillClipped(left, top, left + 1, bottom, pen);
-  FillClipped(right - 1, top, right, bottom, pen);
+  FillClipped(inner_left, inner_top, inner_right, inner_bottom, ColorToPixel(brush_.Color));
+  FillClipped(left, top, right, inner_top, pen);
+  FillClipped(left, inner_bottom, right, bottom, pen);
+  FillClipped(left, top, inner_left, bottom, pen);
+  FillClipped(inner_right, top, right, bottom, pen);
 }
 
 int TCanvas::TextWidth(const AnsiString& Text) {
@@ -130,16 +134,21 @@ void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
   const int em = font_.EmPixels();
   const FontMetrics metrics = fonts.Metrics(em);
   const int64_t width = TextWidth(Text);
-  FillClipped(X, Y, int64_t{X} + width, int64_t{Y} + metrics.LineHeight(), ColorToPixel(brush_.Color));
+  FillClipped(scale_.Edge(X), scale_.Edge(Y), scale_.Edge(int64_t{X} + width),
+              scale_.Edge(int64_t{Y} + metrics.LineHeight()), ColorToPixel(brush_.Color));
 
-  // Glyphs are blended onto what lies beneath them, which inside the cell is the brush colour.
+  // Glyphs are blended onto what lies beneath them, which inside the cell is the brush colour. The pen
+  // moves by the 96-dpi advances; each glyph is drawn at the scaled em from its mapped pen position.
   const Pixel ink = ColorToPixel(font_.Color);
-  const int64_t baseline = int64_t{Y} + metrics.ascent;
+  const int device_em = scale_.Em(em);
+  const int64_t baseline = scale_.Edge(int64_t{Y} + metrics.ascent);
   int64_t pen_x = X;
   for (const char c : Text) {
-    const GlyphImage& glyph = fonts.Glyph(em, Cp1251ToUnicode(static_cast<unsigned char>(c)));
+    const char32_t codepoint = Cp1251ToUnicode(static_cast<unsigned char>(c));
+    const GlyphImage& glyph = fonts.Glyph(device_em, codepoint);
+    const int advance = scale_.IsIdentity() ? glyph.advance : fonts.Glyph(em, codepoint).advance;
     if (glyph.width > 0 && glyph.height > 0) {
-      const int64_t gx = pen_x + glyph.left;
+      const int64_t gx = scale_.Edge(pen_x) + glyph.left;
       const int64_t gy = baseline - glyph.top;
       const Rect box{ClampToInt(gx), ClampToInt(gy), ClampToInt(gx + glyph.width), ClampToInt(gy + glyph.height)};
       for (const Rect& clip : clip_.Rects()) {
@@ -155,7 +164,7 @@ void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
       }
       AddDamage(gx, gy, gx + glyph.width, gy + glyph.height);
     }
-    pen_x += glyph.advance;
+    pen_x += advance;
   }
 }
 
@@ -169,16 +178,34 @@ void TCanvas::Draw(int X, int Y, const TBitmap* Graphic) {
     recording_->Add(std::move(step));
   }
   if (image == nullptr || image->Empty() || frame_ == nullptr) return;
-  const int64_t right = int64_t{X} + image->width, bottom = int64_t{Y} + image->height;
-  const Rect box{X, Y, ClampToInt(right), ClampToInt(bottom)};
+  const int64_t left = scale_.Edge(X), top = scale_.Edge(Y);
+  const int64_t right = scale_.Edge(int64_t{X} + image->width), bottom = scale_.Edge(int64_t{Y} + image->height);
+  const Rect box{ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};
+  const Rect visible = Intersect(box, frame_->Bounds());
+  if (visible.Empty()) return;
+  // Pixels of the picture as shown, from (origin_x, origin_y) on: the picture itself at its own size, else
+  // the part of its enlargement that can fall inside the frame.
+  const uint32_t* pixels = image->pixels.data();
+  int stride = image->width;
+  int64_t origin_x = left, origin_y = top;
+  if (right - left != image->width || bottom - top != image->height) {
+    const Rect part{static_cast<int>(visible.Left - left), static_cast<int>(visible.Top - top),
+                    static_cast<int>(visible.Right - left), static_cast<int>(visible.Bottom - top)};
+    const DecodedImage& enlarged =
+        Graphic->ScaledPart(static_cast<int>(right - left), static_cast<int>(bottom - top), part);
+    pixels = enlarged.pixels.data();
+    stride = enlarged.width;
+    origin_x = visible.Left;
+    origin_y = visible.Top;
+  }
   for (const Rect& clip : clip_.Rects()) {
-    const Rect r = Intersect(Intersect(box, clip), frame_->Bounds());
+    const Rect r = Intersect(visible, clip);
     for (int y = r.Top; y < r.Bottom; ++y) {
-      const Pixel* source = image->pixels.data() + static_cast<size_t>(y - Y) * image->width + (r.Left - X);
+      const Pixel* source = pixels + static_cast<size_t>(y - origin_y) * stride + static_cast<size_t>(r.Left - origin_x);
       std::copy_n(source, r.Right - r.Left, frame_->Row(y) + r.Left);
     }
   }
-  AddDamage(X, Y, right, bottom);
+  AddDamage(left, top, right, bottom);
 }
 
 }  // namespace forms

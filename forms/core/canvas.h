@@ -3,6 +3,14 @@
 //
 // Outside a repaint, drawing is clipped to the client area; during a repaint, to the part being
 // repainted. Every operation also reports the area it touched, so that the backend shows only that.
+//
+// The operations take the program's 96-dpi coordinates; the frame, the clip and the damage are device
+// pixels, and the canvas maps one to the other by the window's scale (scale.h):
+// - a rectangle covers its mapped edges, its outline LineWidth() pixels wide inside them;
+// - a text keeps its 96-dpi layout: its cell is the 96-dpi cell with mapped edges, each glyph starts where
+//   it starts at 96 dpi, mapped, and the glyphs are rendered from the outline at the scaled em height;
+// - a picture fills its mapped rectangle, resampled (resample.h).
+// At 96 dpi every operation draws exactly what it draws without a scale.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +20,7 @@
 #include "forms/core/frame.h"
 #include "forms/core/graphics.h"
 #include "forms/core/region.h"
+#include "forms/core/scale.h"
 
 namespace forms {
 
@@ -38,12 +47,15 @@ class TCanvas {
   // A picture at its own size with its top-left corner at (X, Y); an empty picture draws nothing.
   void Draw(int X, int Y, const TBitmap* Graphic);
 
-  // The width and height of a text's cell in the current font.
+  // The width and height of a text's cell in the current font, in 96-dpi pixels.
   int TextWidth(const AnsiString& Text);
   int TextHeight(const AnsiString& Text);
 
   // --- The layer's side: where the canvas draws. ---
   void SetTarget(Frame* frame) { frame_ = frame; }
+  // How the program's coordinates map to the frame's pixels.
+  void SetScale(const Scale& scale) { scale_ = scale; }
+  const Scale& DeviceScale() const { return scale_; }
   // Drawing is clipped to this region (and always to the frame).
   void SetClip(const Region& clip) { clip_ = clip; }
   const Region& Clip() const { return clip_; }
@@ -66,6 +78,7 @@ class TCanvas {
   TBrush brush_;
   TFont font_;
   Frame* frame_ = nullptr;
+  Scale scale_;
   Region clip_;
   Rect damage_;
   CanvasRecording* recording_ = nullptr;

@@ -26,10 +26,13 @@ void TForm::CreateHandle() {
     design.icon_size = TIconTable::kSize;
   }
   window_ = platform::Current().CreateWindow(design);
+  scale_ = Scale(window_ ? window_->Dpi() : Scale::kDesignDpi);
   // Drawn where the window shows it from, when the window offers the memory.
   if (window_) frame_.UseStorage(window_->Storage());
-  frame_.Resize(ClientWidth, ClientHeight, ColorToPixel(Color));
+  const platform::WindowDesign device = platform::ScaledDesign(design, scale_);
+  frame_.Resize(device.client_width, device.client_height, ColorToPixel(Color));
   canvas_.SetTarget(&frame_);
+  canvas_.SetScale(scale_);
   canvas_.SetClip(Region(ClientRect()));
   // The canvas brush takes the window's colour and the canvas font is a copy of the window's font.
   canvas_.Brush->Color.Initialize(Color);
@@ -63,7 +66,8 @@ void TForm::KeyDown(WORD key, TShiftState shift) {
 }
 
 void TForm::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseDown) Application->Guard([&] { OnMouseDown(this, button, shift, x, y); });
+  const int X = scale_.DesignPixel(x), Y = scale_.DesignPixel(y);
+  if (OnMouseDown) Application->Guard([&] { OnMouseDown(this, button, shift, X, Y); });
 }
 
 void TForm::InvalidateArea(const Rect& area) {
@@ -81,6 +85,14 @@ void TForm::ClientResized(int width, int height) {
   // The window shows the frame at its new size at once, smaller or larger; the new strips show the
   // window colour until their paint.
   if (window_) window_->Present(frame_, ClientRect());
+}
+
+void TForm::DpiChanged(int dpi) {
+  const Scale scale(dpi);
+  if (scale == scale_) return;
+  scale_ = scale;
+  canvas_.SetScale(scale_);
+  InvalidateArea({});
 }
 
 void TForm::PaintInvalid() {

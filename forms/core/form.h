@@ -10,6 +10,7 @@
 #include "forms/core/graphics.h"
 #include "forms/core/icon.h"
 #include "forms/core/platform.h"
+#include "forms/core/scale.h"
 #include "forms/core/timer.h"
 
 namespace forms {
@@ -36,16 +37,24 @@ class TForm : public TComponent {
   TMouseEvent OnMouseDown;
 
   // --- The layer's side. ---
-  // Builds the hidden native window and the client area's frame; the canvas takes the window's
-  // colour as its brush and a copy of the window's font.
+  // The properties above and the handlers' coordinates are the program's, at 96 dpi; everything below
+  // takes device pixels of the client area (scale.h).
+  //
+  // Builds the hidden native window and the client area's frame at the window's screen density; the
+  // canvas takes the window's colour as its brush and a copy of the window's font.
   void CreateHandle();
   void ShowWindow();
   void DoCreate();
   void KeyDown(WORD key, TShiftState shift);
+  // A press at a device pixel reaches OnMouseDown at the design pixel it lies in.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   // Marks a part of the client area (empty: all of it) as needing paint.
   void InvalidateArea(const Rect& area);
   void ClientResized(int width, int height);
+  // The window is now on a screen of `dpi` pixels per inch: everything is drawn anew at its scale. The
+  // platform's new client size comes as a resize.
+  void DpiChanged(int dpi);
+  const Scale& DeviceScale() const { return scale_; }
   // Erases the part that needs paint with the window colour and calls OnPaint with drawing clipped to it.
   void PaintInvalid();
   // Shows on screen what has been drawn since the last call.
@@ -64,6 +73,7 @@ class TForm : public TComponent {
   Rect ClientRect() const { return frame_.Bounds(); }
 
   TCanvas canvas_;
+  Scale scale_;
   Frame frame_;
   Region invalid_;
   std::unique_ptr<platform::Window> window_;

@@ -52,8 +52,8 @@ class TFont {
   CanvasAttribute<int> Size;  // points
   CanvasAttribute<TColor> Color;
 
-  // The character (em) height in pixels: Size × 96 ÷ 72 to the nearest pixel. The layer always
-  // works at 96 pixels per inch; positions are never scaled.
+  // The character (em) height in pixels at 96 pixels per inch: Size × 96 ÷ 72 to the nearest pixel. On
+  // a denser screen the canvas scales it with everything else (scale.h).
   int EmPixels() const;
 };
 

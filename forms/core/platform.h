@@ -11,9 +11,12 @@
 #include "forms/core/frame.h"
 #include "forms/core/input.h"
 #include "forms/core/region.h"
+#include "forms/core/scale.h"
 
 namespace forms::platform {
 
+// A window as the program defines it, in 96-dpi coordinates; a backend places it at the density of its
+// screen with ScaledDesign.
 struct WindowDesign {
   std::string caption_utf8;
   int left = 0;  // outer top-left corner of the window on the screen
@@ -24,8 +27,13 @@ struct WindowDesign {
   int icon_size = 0;
 };
 
+// The design's client size and outer corner in the device pixels of a screen (the rules of Scale).
+WindowDesign ScaledDesign(const WindowDesign& design, const Scale& scale);
+
+// Positions and sizes are device pixels of the client area; the core maps them to the program's
+// coordinates.
 struct Event {
-  enum class Kind { KeyDown, MouseDown, Expose, Resize, Close };
+  enum class Kind { KeyDown, MouseDown, Expose, Resize, Close, DpiChange };
   Kind kind = Kind::Close;
   WORD key = 0;  // KeyDown: virtual-key code
   TShiftState shift;
@@ -33,12 +41,17 @@ struct Event {
   int x = 0, y = 0;              // MouseDown: client position
   Rect area;                     // Expose: the part to repaint; empty means the whole client area
   int width = 0, height = 0;     // Resize: the new client size
+  int dpi = Scale::kDesignDpi;   // DpiChange: the pixels per inch of the screen the window is now on; the
+                                 // window's new size follows as a Resize
 };
 
 // A native window showing the client area's frame.
 class Window {
  public:
   virtual ~Window() = default;
+  // The pixels per inch of the screen the window was built for, as the platform reports it; the window's
+  // client area is the design's scaled to it.
+  virtual int Dpi() const { return Scale::kDesignDpi; }
   virtual void Show() = 0;
   // Shows `area` of the frame on screen (the frame is the client area).
   virtual void Present(const Frame& frame, const Rect& area) = 0;
@@ -54,7 +67,7 @@ class Window {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Builds the window hidden.
+  // Builds the window hidden, scaled to its screen's density.
   virtual std::unique_ptr<Window> CreateWindow(const WindowDesign& design) = 0;
   // Milliseconds on a monotonic clock.
   virtual uint64_t NowMs() = 0;

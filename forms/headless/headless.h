@@ -2,7 +2,8 @@
 //
 // It is a real backend of the layer, linked instead of a windowing one: tests drive whole programs
 // with it, and tools use it to render screenshots. Nothing waits: time moves only when Advance() is
-// called, and every timer tick due on the way is delivered in order.
+// called, and every timer tick due on the way is delivered in order. The screen's density is the test's
+// to choose (SetScreenDpi, or a session's).
 #pragma once
 
 #include <cstdint>
@@ -27,9 +28,13 @@ struct ErrorBox {
   std::string text;
 };
 
-// Starts the backend afresh (clock at 0, no events, no window, no error boxes, timers granted).
+// Starts the backend afresh (clock at 0, no events, no window, no error boxes, timers granted, a screen of
+// 96 pixels per inch).
 void Reset();
 void SetProgramFileName(const std::string& name);
+// The pixels per inch of the screen that windows created from now on are built for; their client area,
+// and every position and area of the events below, are that screen's device pixels.
+void SetScreenDpi(int dpi);
 
 // Events are queued; Pump() (or any of the helpers below, which pump) lets the application handle them.
 void QueueKey(WORD key, TShiftState shift = {});
@@ -37,6 +42,9 @@ void QueueMouse(int x, int y, TMouseButton button = mbLeft, TShiftState shift = 
 void QueueExpose(const Rect& area = {});
 void QueueResize(int width, int height);
 void QueueClose();
+// The window moves to a screen of `dpi` pixels per inch and gets the client size the platform gives it
+// there.
+void QueueDpiChange(int dpi, int width, int height);
 
 void Pump();
 void PressKey(WORD key, TShiftState shift = {});
@@ -53,6 +61,8 @@ void Stall(uint64_t ms);
 const Frame& Screen();
 bool WindowShown();
 const platform::WindowDesign& WindowDefinition();
+// The window as placed on its screen: the definition scaled to the screen's density.
+const platform::WindowDesign& WindowOnScreen();
 const std::vector<ErrorBox>& ErrorBoxes();
 // While refused, switching a timer on fails as when the platform has no timers left.
 void RefuseTimers(bool refuse);
@@ -65,7 +75,7 @@ bool SavePng(const Frame& frame, const std::string& path);
 // for its lifetime.
 class Session {
  public:
-  explicit Session(const std::string& program_file_name);
+  explicit Session(const std::string& program_file_name, int screen_dpi = Scale::kDesignDpi);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

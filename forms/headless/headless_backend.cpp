@@ -27,7 +27,9 @@ struct State {
   int timers_in_use = 0;
   Frame screen;
   bool shown = false;
+  int screen_dpi = Scale::kDesignDpi;
   platform::WindowDesign design;
+  platform::WindowDesign on_screen;
 };
 
 State& S() {
@@ -37,11 +39,13 @@ State& S() {
 
 class HeadlessWindow : public platform::Window {
  public:
-  explicit HeadlessWindow(const platform::WindowDesign& design) {
+  explicit HeadlessWindow(const platform::WindowDesign& design) : dpi_(S().screen_dpi) {
     S().design = design;
+    S().on_screen = platform::ScaledDesign(design, Scale(dpi_));
     S().shown = false;
     S().screen = Frame();
   }
+  int Dpi() const override { return dpi_; }
   void Show() override { S().shown = true; }
   void Present(const Frame& frame, const Rect& area) override {
     if (!S().shown) return;
@@ -56,6 +60,9 @@ class HeadlessWindow : public platform::Window {
       std::copy(frame.Row(y) + r.Left, frame.Row(y) + r.Right, screen.Row(y) + r.Left);
     }
   }
+
+ private:
+  int dpi_;
 };
 
 class HeadlessBackend : public platform::Backend {
@@ -118,6 +125,7 @@ void Reset() {
 }
 
 void SetProgramFileName(const std::string& name) { S().program_file_name = name; }
+void SetScreenDpi(int dpi) { S().screen_dpi = dpi; }
 
 void QueueKey(WORD key, TShiftState shift) {
   platform::Event e;
@@ -153,6 +161,14 @@ void QueueResize(int width, int height) {
 }
 
 void QueueClose() { Queue(platform::Event{}); }
+
+void QueueDpiChange(int dpi, int width, int height) {
+  platform::Event e;
+  e.kind = platform::Event::Kind::DpiChange;
+  e.dpi = dpi;
+  Queue(e);
+  QueueResize(width, height);
+}
 
 void Pump() { Application->ProcessMessages(); }
 
@@ -199,14 +215,16 @@ void Stall(uint64_t ms) { S().now += ms; }
 const Frame& Screen() { return S().screen; }
 bool WindowShown() { return S().shown; }
 const platform::WindowDesign& WindowDefinition() { return S().design; }
+const platform::WindowDesign& WindowOnScreen() { return S().on_screen; }
 const std::vector<ErrorBox>& ErrorBoxes() { return S().error_boxes; }
 void RefuseTimers(bool refuse) { S().refuse_timers = refuse; }
 int TimersInUse() { return S().timers_in_use; }
 
-Session::Session(const std::string& program_file_name)
+Session::Session(const std::string& program_file_name, int screen_dpi)
     : application_(std::make_unique<TApplication>()), previous_(Application) {
   Reset();
   SetProgramFileName(program_file_name);
+  SetScreenDpi(screen_dpi);
   Application = application_.get();
 }
 

@@ -14,6 +14,8 @@
 //                   modal loop; SDL's message box, then standard error, where no window can be made.
 //   Title:          _NET_WM_NAME by SDL, WM_NAME as COMPOUND_TEXT (x11_display.cpp).
 //   Lost display:   the process ends at once with a message on standard error and exit code 1.
+//   Density:        Xft.dpi from the X display's resource database; on Wayland the output's scale, which
+//                   SDL applies to the window's pixels (sdl_display_scale.cpp). Read when the window is built.
 //   File reading:   POSIX (forms/posix/read_file.cpp).
 #include <unistd.h>
 
@@ -28,6 +30,7 @@
 #include "forms/core/application.h"
 #include "forms/core/font_engine.h"
 #include "forms/core/platform.h"
+#include "forms/sdl/sdl_display_scale.h"
 #include "forms/sdl/sdl_error_box.h"
 #include "forms/sdl/sdl_keys.h"
 #include "forms/sdl/sdl_window.h"
@@ -187,8 +190,8 @@ class SdlBackend : public platform::Backend {
           return false;
         }
         event.kind = platform::Event::Kind::MouseDown;
-        event.x = e.button.x;
-        event.y = e.button.y;
+        event.x = ToPixels(window_->Handle(), e.button.x);
+        event.y = ToPixels(window_->Handle(), e.button.y);
         event.shift = ShiftState(static_cast<Uint16>(SDL_GetModState()));
         // The platform reports every second press of a click series as a double click; the third
         // starts a new series.
@@ -210,8 +213,7 @@ class SdlBackend : public platform::Backend {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             window_->SurfaceLost();
             event.kind = platform::Event::Kind::Resize;
-            event.width = e.window.data1;
-            event.height = e.window.data2;
+            PixelSize(window_->Handle(), &event.width, &event.height);
             return true;
           case SDL_WINDOWEVENT_EXPOSED:
             // On X11 the raw Expose events above carry the rectangles. Other drivers give none, so all

@@ -15,6 +15,7 @@ class SdlWindow : public platform::Window, private FrameStorage {
   explicit SdlWindow(const platform::WindowDesign& design, bool sizeable = true);
   ~SdlWindow() override;
 
+  int Dpi() const override { return dpi_; }
   void Show() override;
   void Present(const Frame& frame, const Rect& area) override;
   FrameStorage* Storage() override { return this; }
@@ -41,6 +42,7 @@ class SdlWindow : public platform::Window, private FrameStorage {
   Pixel* provided_ = nullptr;
   Uint32 id_ = 0;
   unsigned long xwindow_ = 0;
+  int dpi_ = Scale::kDesignDpi;
   int left_ = 0;
   int top_ = 0;
   bool surface_lost_ = true;

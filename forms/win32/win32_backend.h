@@ -1,5 +1,7 @@
 // The Win32 backend: one real window, its messages turned into the layer's events, the clock, the
 // timers and the error box.
+// Density: per-monitor DPI awareness (v2) from the manifest; the window's DPI when it is built, and
+// WM_DPICHANGED when it moves to a monitor of another density (win32_dpi.cpp).
 #pragma once
 
 #include <cstdint>

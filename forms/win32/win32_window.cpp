@@ -76,12 +76,6 @@ HICON PixelIcon(const platform::WindowDesign& design) {
 
 }  // namespace
 
-SIZE OuterSizeFor(int client_width, int client_height) {
-  RECT rect{0, 0, client_width, client_height};
-  AdjustWindowRectEx(&rect, kWindowStyle, FALSE, kWindowExStyle);
-  return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
 void CopyFrameToDc(HDC dc, const Frame& frame, const Rect& area) {
   const Rect shown = Intersect(area, frame.Bounds());
   if (shown.Empty()) return;
@@ -99,7 +93,8 @@ void CopyFrameToDc(HDC dc, const Frame& frame, const Rect& area) {
                     shown.Left, 0, 0, static_cast<UINT>(rows), frame.Row(shown.Top), &info, DIB_RGB_COLORS);
 }
 
-Win32Window::Win32Window(const platform::WindowDesign& design, std::deque<platform::Event>* events) : events_(events) {
+Win32Window::Win32Window(const platform::WindowDesign& design, std::deque<platform::Event>* events)
+    : design_(design), events_(events) {
   RegisterWindowClass(&Win32Window::WindowProc);
   const SIZE outer = OuterSizeFor(design.client_width, design.client_height);
   const std::wstring caption = Widen(design.caption_utf8);
@@ -109,7 +104,16 @@ Win32Window::Win32Window(const platform::WindowDesign& design, std::deque<platfo
     std::fprintf(stderr, "cannot open a window (error %lu)\n", GetLastError());
     std::exit(1);
   }
-  SetIcons(design);
+  // The density is the one of the screen the window was put on; the window then takes the design's place
+  // and size scaled to it, before it is shown.
+  dpi_ = WindowDpi(hwnd_);
+  const platform::WindowDesign scaled = platform::ScaledDesign(design, Scale(dpi_));
+  if (scaled.client_width != design.client_width || scaled.client_height != design.client_height) {
+    const SIZE scaled_outer = OuterSizeFor(scaled.client_width, scaled.client_height, dpi_);
+    SetWindowPos(hwnd_, nullptr, scaled.left, scaled.top, scaled_outer.cx, scaled_outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SetIcons();
 }
 
 Win32Window::~Win32Window() {
@@ -121,15 +125,51 @@ Win32Window::~Win32Window() {
   if (small_icon_ != nullptr) DestroyIcon(small_icon_);
 }
 
-void Win32Window::SetIcons(const platform::WindowDesign& design) {
-  // The program's icon resource is what Explorer shows for the file too; the definition's pixels are
-  // the fallback for programs built without it (tests).
-  big_icon_ = ResourceIcon(GetSystemMetrics(SM_CXICON));
-  small_icon_ = ResourceIcon(GetSystemMetrics(SM_CXSMICON));
-  if (big_icon_ == nullptr) big_icon_ = PixelIcon(design);
-  if (small_icon_ == nullptr) small_icon_ = PixelIcon(design);
-  if (big_icon_ != nullptr) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
-  if (small_icon_ != nullptr) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+void Win32Window::SetIcons() {
+  // The program's icon resource is what Explorer shows for the file too; it holds renderings of the icon
+  // at the sizes screens of the usual densities ask for. The definition's pixels are the fallback for
+  // programs built without it (tests).
+  HICON big = ResourceIcon(SystemMetricForDpi(SM_CXICON, dpi_));
+  HICON small = ResourceIcon(SystemMetricForDpi(SM_CXSMICON, dpi_));
+  if (big == nullptr) big = PixelIcon(design_);
+  if (small == nullptr) small = PixelIcon(design_);
+  if (big != nullptr) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  if (small != nullptr) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  if (big_icon_ != nullptr) DestroyIcon(big_icon_);
+  if (small_icon_ != nullptr) DestroyIcon(small_icon_);
+  big_icon_ = big;
+  small_icon_ = small;
+}
+
+void Win32Window::MoveToDpi(int dpi, const RECT& suggested) {
+  // The layer draws everything anew at the new scale; the size change that follows is a resize.
+  platform::Event event;
+  event.kind = platform::Event::Kind::DpiChange;
+  event.dpi = dpi;
+  events_->push_back(event);
+  // The window takes the rectangle the system suggests. A window of the designed size then keeps the
+  // designed size, scaled exactly as at its opening: its outer size is corrected by what its client area
+  // lacks, measured once the frame has the new density's size.
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const platform::WindowDesign before = platform::ScaledDesign(design_, Scale(dpi_));
+  const bool designed_size = client.right == before.client_width && client.bottom == before.client_height;
+  dpi_ = dpi;
+  show_whole_frame_ = true;
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (designed_size) {
+    const platform::WindowDesign after = platform::ScaledDesign(design_, Scale(dpi));
+    RECT outer{};
+    GetWindowRect(hwnd_, &outer);
+    GetClientRect(hwnd_, &client);
+    const int width = outer.right - outer.left + after.client_width - client.right;
+    const int height = outer.bottom - outer.top + after.client_height - client.bottom;
+    if (client.right != after.client_width || client.bottom != after.client_height) {
+      SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  SetIcons();
 }
 
 void Win32Window::Show() {
@@ -218,6 +258,9 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (const auto event = MouseDownEvent(message, wparam, lparam, GetKeyState(VK_MENU) < 0)) {
         events_->push_back(*event);
       }
+      return 0;
+    case kWmDpiChanged:
+      MoveToDpi(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return 0;
     case WM_CLOSE: {
       // The layer ends its loop and destroys the window itself.

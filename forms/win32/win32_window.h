@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "forms/core/platform.h"
+#include "forms/win32/win32_dpi.h"
 #include "forms/win32/windows_api.h"
 
 namespace forms::win32 {
@@ -24,6 +25,7 @@ class Win32Window : public platform::Window {
   Win32Window(const Win32Window&) = delete;
   Win32Window& operator=(const Win32Window&) = delete;
 
+  int Dpi() const override { return dpi_; }
   void Show() override;
   void Present(const Frame& frame, const Rect& area) override;
 
@@ -33,9 +35,16 @@ class Win32Window : public platform::Window {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void Paint();
-  void SetIcons(const platform::WindowDesign& design);
+  // The icons at the sizes the screen's density asks for.
+  void SetIcons();
+  // Follows the window to a screen of `dpi` pixels per inch; `suggested` is the system's new window
+  // rectangle.
+  void MoveToDpi(int dpi, const RECT& suggested);
 
   HWND hwnd_ = nullptr;
+  // The window as the program defines it (96 dpi), and the density it is shown at.
+  platform::WindowDesign design_;
+  int dpi_ = Scale::kDesignDpi;
   std::deque<platform::Event>* events_;
   // The frame last presented: a repaint request is answered from it at once, before the layer repaints.
   const Frame* frame_ = nullptr;
@@ -48,9 +57,6 @@ class Win32Window : public platform::Window {
 // Copies `area` of `frame` to `dc` at the same place: the frame's pixels (0x00RRGGBB, rows top down) are
 // a top-down 32-bit BI_RGB bitmap as they are.
 void CopyFrameToDc(HDC dc, const Frame& frame, const Rect& area);
-
-// Window size for a client area of `client_width` × `client_height` with the layer's window style.
-SIZE OuterSizeFor(int client_width, int client_height);
 
 // The layer's window style: a sizeable window with caption, system menu, minimise and maximise buttons.
 inline constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;

@@ -332,79 +332,103 @@ TEST(IconTable, FileHoldsOnlyCommentsAndRowLiterals) {
   EXPECT_EQ(rows, kIconSize);
 }
 
+// The .ico: one 4-bit image per size a screen of the usual densities asks for (small and large icons at
+// 100 % to 300 %), each rendered from the same drawing; the 32 x 32 one is the table's picture.
+constexpr int kIcoSizes[] = {16, 20, 24, 32, 40, 48, 64, 96};
+
 class IconFile : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { bytes_ = read_bytes(kAssets / "icon.ico"); }
-  static constexpr std::size_t kDib = 6 + 16;
-  static constexpr std::size_t kXor = kDib + 40 + 16 * 4;
-  static constexpr std::size_t kAnd = kXor + 16 * kIconSize;
+  struct Image {
+    int size = 0;
+    std::size_t offset = 0;  // of its BITMAPINFOHEADER
+    std::size_t bytes = 0;
+  };
 
-  static int xor_index(int x, int y) {
-    const std::uint8_t b = bytes_.at(kXor + static_cast<std::size_t>(kIconSize - 1 - y) * 16 + x / 2);
-    return x % 2 == 0 ? b >> 4 : b & 0x0f;
+  static void SetUpTestSuite() {
+    bytes_ = read_bytes(kAssets / "icon.ico");
+    images_.clear();
+    const std::size_t count = bytes_.size() >= 6 ? le16(bytes_, 4) : 0;
+    for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= bytes_.size(); ++i) {
+      const std::size_t entry = 6 + 16 * i;
+      images_.push_back({bytes_.at(entry), le32(bytes_, entry + 12), le32(bytes_, entry + 8)});
+    }
   }
-  static bool masked(int x, int y) {
-    const std::uint8_t b = bytes_.at(kAnd + static_cast<std::size_t>(kIconSize - 1 - y) * 4 + x / 8);
-    return (b >> (7 - x % 8)) & 1;
+
+  static int xor_stride(int size) { return (size * 4 + 31) / 32 * 4; }
+  static int and_stride(int size) { return (size + 31) / 32 * 4; }
+  // Palette index of a pixel, or kTransparent where the mask hides it.
+  static int pixel(const Image& image, int x, int y) {
+    const std::size_t row = static_cast<std::size_t>(image.size - 1 - y);
+    const std::size_t xor_at = image.offset + 40 + 16 * 4;
+    const std::size_t and_at = xor_at + static_cast<std::size_t>(xor_stride(image.size)) * image.size;
+    const std::uint8_t mask = bytes_.at(and_at + row * and_stride(image.size) + x / 8);
+    const std::uint8_t both = bytes_.at(xor_at + row * xor_stride(image.size) + x / 2);
+    const int index = x % 2 == 0 ? both >> 4 : both & 0x0f;
+    if ((mask >> (7 - x % 8)) & 1) return index == 0 ? kTransparent : -2;  // -2: a masked pixel with colour
+    return index;
   }
 
   static inline std::vector<std::uint8_t> bytes_;
+  static inline std::vector<Image> images_;
 };
 
-TEST_F(IconFile, HeadersDescribeOne32x32FourBitImage) {
-  ASSERT_EQ(bytes_.size(), kAnd + 4 * kIconSize);
-  const struct {
-    const char* name;
-    std::size_t offset;
-    int bytes;
-    std::uint32_t expected;
-  } fields[] = {
-      {"idReserved", 0, 2, 0},
-      {"idType (icon)", 2, 2, 1},
-      {"idCount", 4, 2, 1},
-      {"bWidth", 6, 1, 32},
-      {"bHeight", 7, 1, 32},
-      {"bColorCount", 8, 1, 16},
-      {"bReserved", 9, 1, 0},
-      {"wPlanes", 10, 2, 1},
-      {"wBitCount", 12, 2, 4},
-      {"dwBytesInRes", 14, 4, static_cast<std::uint32_t>(bytes_.size() - kDib)},
-      {"dwImageOffset", 18, 4, kDib},
-      {"biSize", kDib + 0, 4, 40},
-      {"biWidth", kDib + 4, 4, 32},
-      {"biHeight (image and mask)", kDib + 8, 4, 64},
-      {"biPlanes", kDib + 12, 2, 1},
-      {"biBitCount", kDib + 14, 2, 4},
-      {"biCompression", kDib + 16, 4, 0},
-  };
-  for (const auto& f : fields) {
-    const std::uint32_t value =
-        f.bytes == 1 ? bytes_.at(f.offset) : (f.bytes == 2 ? le16(bytes_, f.offset) : le32(bytes_, f.offset));
-    EXPECT_EQ(value, f.expected) << f.name;
+TEST_F(IconFile, DirectoryListsOneFourBitImagePerSize) {
+  ASSERT_GE(bytes_.size(), 6u);
+  EXPECT_EQ(le16(bytes_, 0), 0u) << "idReserved";
+  EXPECT_EQ(le16(bytes_, 2), 1u) << "idType (icon)";
+  ASSERT_EQ(images_.size(), std::size(kIcoSizes));
+  std::size_t next = 6 + 16 * images_.size();
+  for (std::size_t i = 0; i < images_.size(); ++i) {
+    const Image& image = images_[i];
+    const int size = kIcoSizes[i];
+    SCOPED_TRACE(size);
+    const std::size_t entry = 6 + 16 * i;
+    const struct {
+      const char* name;
+      std::size_t offset;
+      int bytes;
+      std::uint32_t expected;
+    } fields[] = {
+        {"bWidth", entry + 0, 1, static_cast<std::uint32_t>(size)},
+        {"bHeight", entry + 1, 1, static_cast<std::uint32_t>(size)},
+        {"bColorCount", entry + 2, 1, 16},
+        {"bReserved", entry + 3, 1, 0},
+        {"wPlanes", entry + 4, 2, 1},
+        {"wBitCount", entry + 6, 2, 4},
+        {"dwBytesInRes", entry + 8, 4,
+         static_cast<std::uint32_t>(40 + 16 * 4 + (xor_stride(size) + and_stride(size)) * size)},
+        {"dwImageOffset (images one after another)", entry + 12, 4, static_cast<std::uint32_t>(next)},
+        {"biSize", image.offset + 0, 4, 40},
+        {"biWidth", image.offset + 4, 4, static_cast<std::uint32_t>(size)},
+        {"biHeight (image and mask)", image.offset + 8, 4, static_cast<std::uint32_t>(2 * size)},
+        {"biPlanes", image.offset + 12, 2, 1},
+        {"biBitCount", image.offset + 14, 2, 4},
+        {"biCompression", image.offset + 16, 4, 0},
+    };
+    for (const auto& f : fields) {
+      const std::uint32_t value =
+          f.bytes == 1 ? bytes_.at(f.offset) : (f.bytes == 2 ? le16(bytes_, f.offset) : le32(bytes_, f.offset));
+      EXPECT_EQ(value, f.expected) << f.name;
+    }
+    // The palette is the standard Windows sixteen.
+    for (std::size_t c = 0; c < 16; ++c) {
+      const std::size_t at = image.offset + 40 + c * 4;
+      const std::uint32_t rgb = static_cast<std::uint32_t>(bytes_.at(at + 2)) << 16 |
+                                static_cast<std::uint32_t>(bytes_.at(at + 1)) << 8 | bytes_.at(at);
+      EXPECT_EQ(rgb, kWindowsPalette[c]) << "palette entry " << c;
+      EXPECT_EQ(bytes_.at(at + 3), 0) << "palette entry " << c;
+    }
+    next += image.bytes;
   }
+  EXPECT_EQ(next, bytes_.size()) << "the last image ends the file";
 }
 
-TEST_F(IconFile, PaletteIsTheStandardWindowsSixteen) {
-  for (std::size_t i = 0; i < 16; ++i) {
-    const std::size_t at = kDib + 40 + i * 4;
-    const std::uint32_t rgb = static_cast<std::uint32_t>(bytes_.at(at + 2)) << 16 |
-                              static_cast<std::uint32_t>(bytes_.at(at + 1)) << 8 | bytes_.at(at);
-    EXPECT_EQ(rgb, kWindowsPalette[i]) << "entry " << i;
-    EXPECT_EQ(bytes_.at(at + 3), 0) << "entry " << i;
-  }
-}
-
-TEST_F(IconFile, ImageAndMaskShowTheSamePictureAsTheTable) {
+TEST_F(IconFile, The32PixelImageShowsTheTable) {
+  const auto found = std::find_if(images_.begin(), images_.end(), [](const Image& i) { return i.size == 32; });
+  ASSERT_NE(found, images_.end());
   for (int y = 0; y < kIconSize; ++y) {
     for (int x = 0; x < kIconSize; ++x) {
-      const int expected = table_pixel(x, y);
-      if (expected == kTransparent) {
-        EXPECT_TRUE(masked(x, y)) << "(" << x << "," << y << ")";
-        EXPECT_EQ(xor_index(x, y), 0) << "(" << x << "," << y << ")";
-      } else {
-        EXPECT_FALSE(masked(x, y)) << "(" << x << "," << y << ")";
-        EXPECT_EQ(xor_index(x, y), expected) << "(" << x << "," << y << ")";
-      }
+      EXPECT_EQ(pixel(*found, x, y), table_pixel(x, y)) << "(" << x << "," << y << ")";
     }
   }
 }
@@ -415,15 +439,17 @@ struct Spot {
   double y = 0.0;
 };
 
-// Pixel count and centroid of the pixels whose palette index is one of `colours`.
-Spot spot_of(std::initializer_list<int> colours) {
+// Pixel count and centroid, in 32-unit coordinates, of the pixels of a `size` picture whose palette index
+// is one of `colours`.
+template <class PixelAt>
+Spot spot_of(int size, PixelAt pixel_at, std::initializer_list<int> colours) {
   Spot s;
-  for (int y = 0; y < kIconSize; ++y) {
-    for (int x = 0; x < kIconSize; ++x) {
-      if (std::find(colours.begin(), colours.end(), table_pixel(x, y)) == colours.end()) continue;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      if (std::find(colours.begin(), colours.end(), pixel_at(x, y)) == colours.end()) continue;
       ++s.count;
-      s.x += x;
-      s.y += y;
+      s.x += (x + 0.5) * kIconSize / size;
+      s.y += (y + 0.5) * kIconSize / size;
     }
   }
   if (s.count > 0) {
@@ -433,39 +459,55 @@ Spot spot_of(std::initializer_list<int> colours) {
   return s;
 }
 
-TEST(IconPicture, FourColouredPatchesWithAShadowOnATransparentGround) {
+// The picture the document describes, at any size: four coloured patches on a transparent ground, each
+// in its quarter, with a grey shadow to the lower right.
+template <class PixelAt>
+void ExpectFlagWithShadow(int size, PixelAt pixel_at) {
+  SCOPED_TRACE(std::to_string(size) + " x " + std::to_string(size));
+  const auto spot = [&](std::initializer_list<int> colours) { return spot_of(size, pixel_at, colours); };
+  // A share of the picture, in pixels of this size: `at_32` pixels of the 32 x 32 picture.
+  const auto share = [&](int at_32) { return at_32 * size * size / (kIconSize * kIconSize); };
   // Each patch is its bright colour or, in a fold, the darker tone of it.
-  const Spot flag = spot_of({9, 1, 10, 2, 12, 4, 11, 3});
+  const Spot flag = spot({9, 1, 10, 2, 12, 4, 11, 3});
   const struct {
     const char* name;
     Spot spot;
     int dx;  // -1: left of the flag's centre, +1: right of it
     int dy;  // -1: above it, +1: below it
   } patches[] = {
-      {"red", spot_of({9, 1}), -1, -1},
-      {"green", spot_of({10, 2}), +1, -1},
-      {"blue", spot_of({12, 4}), -1, +1},
-      {"yellow", spot_of({11, 3}), +1, +1},
+      {"red", spot({9, 1}), -1, -1},
+      {"green", spot({10, 2}), +1, -1},
+      {"blue", spot({12, 4}), -1, +1},
+      {"yellow", spot({11, 3}), +1, +1},
   };
   for (const auto& p : patches) {
     SCOPED_TRACE(p.name);
-    EXPECT_GE(p.spot.count, 60);
+    EXPECT_GE(p.spot.count, share(60));
     EXPECT_GT((p.spot.x - flag.x) * p.dx, 3.0);
     EXPECT_GT((p.spot.y - flag.y) * p.dy, 3.0);
   }
   // Nothing but the flag, its shadow and transparency.
-  EXPECT_EQ(spot_of({9, 1, 10, 2, 12, 4, 11, 3, 8}).count + spot_of({kTransparent}).count,
-            kIconSize * kIconSize);
+  EXPECT_EQ(spot({9, 1, 10, 2, 12, 4, 11, 3, 8}).count + spot({kTransparent}).count, size * size);
 
   // Corners are see-through, and the grey shadow lies to the lower right of the flag.
-  const std::pair<int, int> corners[] = {{0, 0}, {31, 0}, {0, 31}, {31, 31}};
+  const std::pair<int, int> corners[] = {{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}};
   for (const auto& [x, y] : corners) {
-    EXPECT_EQ(table_pixel(x, y), kTransparent) << "(" << x << "," << y << ")";
+    EXPECT_EQ(pixel_at(x, y), kTransparent) << "(" << x << "," << y << ")";
   }
-  const Spot shadow = spot_of({8});
-  EXPECT_GE(shadow.count, 40);
+  const Spot shadow = spot({8});
+  EXPECT_GE(shadow.count, share(40));
   EXPECT_GT(shadow.x, flag.x + 1.0);
   EXPECT_GT(shadow.y, flag.y + 1.0);
+}
+
+TEST(IconPicture, FourColouredPatchesWithAShadowOnATransparentGround) {
+  ExpectFlagWithShadow(kIconSize, table_pixel);
+}
+
+TEST_F(IconFile, EverySizeShowsTheSamePicture) {
+  for (const Image& image : images_) {
+    ExpectFlagWithShadow(image.size, [&](int x, int y) { return pixel(image, x, y); });
+  }
 }
 
 }  // namespace

@@ -81,18 +81,32 @@ TEST_F(GameFixture, ClickAreasHaveStrictBounds) {
       {300, 250, kNothing},   {415, 200, kNothing},      {430, 200, kNothing},    {431, 200, kPicksScissors},
       {559, 369, kPicksScissors}, {560, 200, kNothing},  {500, 130, kNothing},    {500, 370, kNothing},
   };
-  for (const Bound& b : bounds) {
-    headless::Session s("duelpick");
-    duelpick::ResetProgramState();
-    StartWithRealPicture();
-    const bool pick = b.effect >= kPicksPaper;
-    if (pick) Press(kLeftBox);  // an open game, so that a pick sets the left choice
-    Press({b.x, b.y});
-    const int expected_left = b.effect == kPicksPaper ? 3 : b.effect == kPicksRock ? 1 : b.effect == kPicksScissors ? 2 : 0;
-    EXPECT_EQ(duelpick::Game.LeftChoice, expected_left) << b.x << "," << b.y;
-    EXPECT_EQ(duelpick::PickCount, pick ? 1 : b.effect == kNothing ? 3 : 0) << b.x << "," << b.y;
-    if (b.effect == kOpensLeft || b.effect == kOpensRight) {
-      EXPECT_EQ(duelpick::Starter, b.effect == kOpensLeft ? 1 : 2) << b.x << "," << b.y;
+  // On a denser screen a design pixel is several device pixels; a press on the first or the last of them
+  // acts as the press on the design pixel does at 96 dpi.
+  for (const int dpi : {96, 144, 192}) {
+    const Scale scale(dpi);
+    const auto device = [&](std::pair<int, int> at, bool last) {
+      const auto map = [&](int v) { return static_cast<int>(last ? scale.Edge(v + 1) - 1 : scale.Edge(v)); };
+      return std::pair{map(at.first), map(at.second)};
+    };
+    for (const Bound& b : bounds) {
+      for (const bool last : {false, true}) {
+        const std::string where = std::to_string(b.x) + "," + std::to_string(b.y) + " at " + std::to_string(dpi) +
+                                  (last ? " dpi, last device pixel" : " dpi, first device pixel");
+        headless::Session s("duelpick", dpi);
+        duelpick::ResetProgramState();
+        StartWithRealPicture();
+        const bool pick = b.effect >= kPicksPaper;
+        if (pick) Press(device(kLeftBox, last));  // an open game, so that a pick sets the left choice
+        Press(device({b.x, b.y}, last));
+        const int expected_left =
+            b.effect == kPicksPaper ? 3 : b.effect == kPicksRock ? 1 : b.effect == kPicksScissors ? 2 : 0;
+        EXPECT_EQ(duelpick::Game.LeftChoice, expected_left) << where;
+        EXPECT_EQ(duelpick::PickCount, pick ? 1 : b.effect == kNothing ? 3 : 0) << where;
+        if (b.effect == kOpensLeft || b.effect == kOpensRight) {
+          EXPECT_EQ(duelpick::Starter, b.effect == kOpensLeft ? 1 : 2) << where;
+        }
+      }
     }
   }
 }

@@ -4,7 +4,8 @@
 # server and the window manager are stopped whatever happens.
 #
 # Usage: run_in_xvfb.sh TEST_BINARY [GTEST_ARGUMENTS...]
-# Environment: E2E_XVFB and E2E_OPENBOX name the programs (default: found on PATH).
+# Environment: E2E_XVFB and E2E_OPENBOX name the programs (default: found on PATH); E2E_SCREEN is the
+# screen's size and depth (default 1280x1024x24).
 set -u
 
 if [ $# -lt 1 ]; then
@@ -53,7 +54,7 @@ trap 'exit 130' INT TERM HUP
 # -displayfd: the server picks a free display number and writes it once it accepts connections.
 # -noreset: without it the server resets the keyboard state whenever its last client disconnects.
 : >"$work/display"
-"$xvfb" -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+"$xvfb" -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 tries=0
 while [ "$(wc -l <"$work/display")" -lt 1 ]; do

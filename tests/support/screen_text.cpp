@@ -11,11 +11,12 @@ forms::Rect TextBox(int x, int y, int size, const forms::AnsiString& text) {
 }
 
 bool ShowsText(const forms::Frame& screen, int x, int y, int size, forms::TColor colour, forms::TColor brush,
-               const forms::AnsiString& text) {
-  const forms::Rect box = TextBox(x, y, size, text);
+               const forms::AnsiString& text, const forms::Scale& scale) {
+  const forms::Rect box = scale.Area(TextBox(x, y, size, text));
   if (box.Right > screen.Width() || box.Bottom > screen.Height() || box.Left < 0 || box.Top < 0) return false;
   forms::Frame expected(box.Right, box.Bottom, 0);
   forms::TCanvas canvas;
+  canvas.SetScale(scale);
   canvas.SetTarget(&expected);
   canvas.SetClip(forms::Region(expected.Bounds()));
   canvas.Font->Size = size;

@@ -4,6 +4,7 @@
 #include "forms/core/ansi_string.h"
 #include "forms/core/colors.h"
 #include "forms/core/frame.h"
+#include "forms/core/scale.h"
 
 namespace testing_support {
 
@@ -11,8 +12,8 @@ namespace testing_support {
 forms::Rect TextBox(int x, int y, int size, const forms::AnsiString& text);
 
 // True when `screen` shows exactly `text`'s cell as the canvas draws it at (x, y) in that size and
-// colour on a `brush` background.
+// colour on a `brush` background; with a scale, the cell mapped to the device pixels of that scale.
 bool ShowsText(const forms::Frame& screen, int x, int y, int size, forms::TColor colour, forms::TColor brush,
-               const forms::AnsiString& text);
+               const forms::AnsiString& text, const forms::Scale& scale = forms::Scale());
 
 }  // namespace testing_support

@@ -253,4 +253,38 @@ if check "the error box opens, headed with the program's title" within 60 find_w
 fi
 stop_program
 
+# --- On a screen of 192 pixels per inch (Wine's LogPixels): both programs at double size -----------------
+set_log_pixels() {  # a dword value, or - to remove it
+  local value="$1"
+  [ "$value" != - ] && value="dword:$(printf '%08x' "$value")"
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=%s\r\n' "$value" >"$scratch/dpi.reg"
+  "$loader" regedit /S "Z:${scratch//\//\\}\\dpi.reg" && wineserver -w
+}
+echo "duelpad.exe and duelpick.exe at 200 %"
+set_log_pixels 192
+start_program "$folder" duelpad.exe
+if check "duelpad: the window opens" within 60 find_window "^КАМЕНЬ-НОЖНИЦЫ-БУМАГА"; then
+  check "duelpad: client area 1234 x 532" [ "$(window_size)" = "1234x532" ]
+  check "duelpad: the blue square at 500..699 x 100..299" within 10 shows_all 500 100 200 200 "$blue"
+  press Escape
+  check "duelpad: Escape ends it with exit code 0" ended_with_zero 20
+fi
+stop_program
+start_program "$folder" duelpick.exe
+if check "duelpick: the window opens" within 60 find_window "^КАМЕНЬ НОЖНИЦЫ БУМАГА\$"; then
+  check "duelpick: client area 1202 x 874" [ "$(window_size)" = "1202x874" ]
+  check "duelpick: the red start bar at 344.. x 740.." within 10 shows_all 346 744 28 70 "$red"
+  shoot
+  right_score=$(region_hash 1080 0 122 120)
+  click 390 780  # the left start box
+  click 200 600  # rock
+  click 600 300  # paper: the reveal
+  check "duelpick: clicks at doubled places play a game (paper beats rock)" \
+    within 5 different_from "$right_score" 1080 0 122 120
+  press Escape
+  check "duelpick: Escape ends it with exit code 0" ended_with_zero 20
+fi
+stop_program
+set_log_pixels -
+
 exit "$failures"

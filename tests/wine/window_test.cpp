@@ -171,6 +171,29 @@ TEST_F(WindowFixture, SizeChangeIsReportedAsTheNewClientSize) {
   EXPECT_EQ(resizes.back().height, 300);
 }
 
+// A move to a monitor of another density (WM_DPICHANGED, with the window rectangle the system suggests):
+// the layer hears of the new density first, then of the new size; a window of the designed size takes the
+// designed size scaled to the new density, at the suggested place.
+TEST_F(WindowFixture, DpiChangeIsReportedThenTheWindowTakesTheScaledDesign) {
+  HWND hwnd = Open(Design(617, 266));
+  TakeEvents();
+  RECT suggested{100, 50, 100 + 1250, 50 + 600};
+  SendMessageW(hwnd, win32::kWmDpiChanged, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  const std::vector<platform::Event> events = TakeEvents();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front().kind, Kind::DpiChange);
+  EXPECT_EQ(events.front().dpi, 192);
+  const auto resizes = EventsOf(events, Kind::Resize);
+  ASSERT_FALSE(resizes.empty());
+  EXPECT_EQ(resizes.back().width, 1234);
+  EXPECT_EQ(resizes.back().height, 532);
+  EXPECT_EQ(window->Dpi(), 192);
+  RECT outer{};
+  GetWindowRect(hwnd, &outer);
+  EXPECT_EQ(outer.left, 100);
+  EXPECT_EQ(outer.top, 50);
+}
+
 TEST_F(WindowFixture, RepaintRequestBecomesAnExposeOfItsRectangleAndIsAnsweredOnce) {
   HWND hwnd = Open(Design(617, 266, 30, 30));
   window->Show();  // a hidden window is never asked to repaint

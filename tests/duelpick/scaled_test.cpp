@@ -1,0 +1,84 @@
+// The mouse edition on screens of 100 %, 150 % and 200 %: the first board and a reveal.
+#include "tests/duelpick/duelpick_fixture.h"
+#include "tests/support/scaled_screens.h"
+
+namespace duelpick_test {
+namespace {
+
+using testing_support::AllPixels;
+
+constexpr int kDensities[] = {96, 144, 192};
+const Pixel kRed = ColorToPixel(clRed);
+const Pixel kBlack = ColorToPixel(clBlack);
+
+
+struct DuelpickAtScale : DuelpickFixture {
+  // Runs the program on a screen of `dpi`, in a folder holding the real picture, up to a reveal, with
+  // `fonts` in place of the real face when given; then tells whether it draws anything beyond the scaled
+  // client area. Presses are given at the device pixel where the design pixel starts.
+  testing_support::FirstAndReveal RunAt(int dpi, FontEngine* fonts, bool* nothing_outside = nullptr) {
+    headless::Session session("duelpick", dpi);
+    duelpick::ResetProgramState();
+    WritePicture(ReadBytes(kRealPicture));
+    testing_support::StartWithFace(duelpick::Form1, fonts);
+    testing_support::FirstAndReveal screens;
+    screens.first = headless::Screen();
+    const Scale scale(dpi);
+    for (const auto& [x, y] : {std::pair{195, 390}, std::pair{120, 300}, std::pair{500, 250}}) {
+      headless::Click(static_cast<int>(scale.Edge(x)), static_cast<int>(scale.Edge(y)));
+    }
+    screens.reveal = headless::Screen();
+    if (nothing_outside != nullptr) *nothing_outside = testing_support::NothingBeyondTheClientArea();
+    return screens;
+  }
+};
+
+// At 96 dpi the screens are as before the layer had a scale; at 192 they are those screens doubled.
+TEST_F(DuelpickAtScale, AtOneTheScreensAreAsBeforeAndAtTwoTheyAreDoubled) {
+  testing_support::ExpectAsBeforeAtOneAndDoubledAtTwo([&](int dpi, FontEngine* fonts) { return RunAt(dpi, fonts); },
+                                                      0xfeac6d6cb9dc98f9u, 0xc2524d9dd1f707f1u);
+}
+
+// With the real face, at every factor: the client area scaled, the start bar's outlines one line wide on
+// their mapped edges, each text in its mapped cell as the canvas draws it at the scaled em, and nothing
+// outside the scaled client area.
+TEST_F(DuelpickAtScale, EveryFactorDrawsEachElementAtItsMappedPlace) {
+  for (const int dpi : kDensities) {
+    SCOPED_TRACE(dpi);
+    const Scale scale(dpi);
+    bool nothing_outside = false;
+    const testing_support::FirstAndReveal screens = RunAt(dpi, nullptr, &nothing_outside);
+    EXPECT_TRUE(nothing_outside);
+    const Frame& first = screens.first;
+    EXPECT_EQ(first.Width(), scale.Edge(601));
+    EXPECT_EQ(first.Height(), scale.Edge(437));
+    const int line = scale.LineWidth();
+    const Rect bar = scale.Area({172, 370, 457, 410});
+    const Rect left_box = scale.Area({172, 370, 217, 410});
+    std::string where;
+    for (const Rect& side : {Rect{bar.Left, bar.Top, bar.Right, bar.Top + line},
+                             Rect{bar.Left, bar.Bottom - line, bar.Right, bar.Bottom},
+                             Rect{bar.Left, bar.Top, bar.Left + line, bar.Bottom},
+                             Rect{left_box.Right, bar.Top, left_box.Right + line, bar.Bottom}}) {
+      EXPECT_TRUE(AllPixels(first, side, kBlack, &where)) << where;
+    }
+    EXPECT_TRUE(AllPixels(first, {bar.Left + line, bar.Top + line, bar.Left + 2 * line + 2, bar.Bottom - line}, kRed,
+                          &where))
+        << where;
+    const auto shows = [&](const Frame& screen, int x, int y, int size, TColor colour, const AnsiString& text) {
+      return testing_support::ShowsText(screen, x, y, size, colour, clRed, text, scale);
+    };
+    EXPECT_TRUE(shows(first, 220, 375, 20, clBlack, duelpick::kGameText));
+    EXPECT_TRUE(shows(first, 187, 375, 20, clWindowText, duelpick::kStartMark));
+    EXPECT_TRUE(shows(first, 20, 5, 36, clGreen, "0"));
+    EXPECT_TRUE(shows(first, 550, 5, 36, clGreen, "0"));
+    const Frame& reveal = screens.reveal;
+    EXPECT_TRUE(shows(reveal, 80, 30, 20, clBlack, Utf8ToAnsi("  КАМЕНЬ  ")));
+    EXPECT_TRUE(shows(reveal, 390, 30, 20, clBlack, Utf8ToAnsi("НОЖНИЦЫ")));
+    EXPECT_TRUE(shows(reveal, 295, 20, 26, clGreen, ">"));
+    EXPECT_TRUE(shows(reveal, 20, 5, 36, clGreen, "1"));
+  }
+}
+
+}  // namespace
+}  // namespace duelpick_test
