@@ -11,6 +11,8 @@ enum { kFormsWebGameCanvas = 0, kFormsWebBoxCanvas = 1 };
 void forms_web_open_window(const char* caption_utf8, int client_width, int client_height, const uint32_t* icon_argb,
                            int icon_size);
 void forms_web_show_window();
+// The screen's density in pixels per inch: the page's device pixel ratio times 96.
+int forms_web_dpi();
 // Shows the part (x, y, w, h) of a `width` × `height` frame of RGBA pixels on a canvas (the newest box's).
 void forms_web_present(int canvas, const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
 // An error box: a small window over the game, modal, whose client area is a `width` × `height` canvas;
@@ -28,6 +30,7 @@ enum {
   kFormsWebBoxPress = 4,    // the error box: the left button went down on it at x, y
   kFormsWebBoxMove = 5,     // the pointer moved while that button was held
   kFormsWebBoxRelease = 6,  // the button came up
+  kFormsWebDensity = 7,     // the page's device pixel ratio changed: the new density in x
 };
 int forms_web_take_event(int32_t numbers[5], char* code, int code_size, char* key, int key_size);
 void forms_web_wait(double until_ms);

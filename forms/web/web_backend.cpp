@@ -2,6 +2,8 @@
 //
 // Window: the page's <canvas> (the one the page hands over, else its first); CSS size = client size,
 //   pixel size = the frame's; hidden until shown. Caption: the page's title. Icon: the page's favicon.
+// Density: the page's device pixel ratio × 96, read when the window is built and followed as it changes
+//   (page zoom, another screen): the canvas keeps its CSS size and takes the frame's pixels.
 // Exposure areas: none, a canvas keeps its pixels; a canvas whose memory the browser took back is
 //   repainted whole when it is restored.
 // Paint: putImageData of the rectangle drawn, converted to RGBA (web_window.cpp).
@@ -12,8 +14,8 @@
 // Keys: KeyboardEvent.code, with .key for the layout's Latin letters and Num Lock, to virtual keys
 //   (table in web_keys.cpp); automatic repeats too. Keys that would scroll the page or move the focus
 //   away are kept from the page; shortcuts with Ctrl, Alt or the system key, and function keys, are not.
-// Mouse: presses on the canvas, left, middle and right, at their client position; every second press
-//   of a series (MouseEvent.detail) is a double click. No context menu on the canvas.
+// Mouse: presses on the canvas, left, middle and right, at their position in the canvas's pixels; every
+//   second press of a series (MouseEvent.detail) is a double click. No context menu on the canvas.
 // Files: fetched from the page's folder (web_read_file.cpp); the full path is the file's address, the
 //   reason the HTTP status text.
 // Text: the browser's text drawing (web_text.js, web_font_engine.cpp).
@@ -80,6 +82,10 @@ bool Translate(const BrowserEvent& in, platform::Event& event) {
     case kFormsWebRepaint:
       event.kind = platform::Event::Kind::Expose;
       return true;
+    case kFormsWebDensity:
+      event.kind = platform::Event::Kind::DpiChange;
+      event.dpi = in.x;
+      return true;
     default:
       return false;
   }
@@ -88,6 +94,7 @@ bool Translate(const BrowserEvent& in, platform::Event& event) {
 class WebBackend : public platform::Backend {
  public:
   std::unique_ptr<platform::Window> CreateWindow(const platform::WindowDesign& design) override {
+    design_ = design;
     return std::make_unique<WebWindow>(design);
   }
 
@@ -100,11 +107,25 @@ class WebBackend : public platform::Backend {
     while (true) {
       // A dismissed box ends the wait of its modal loop.
       if (!boxes_.empty() && boxes_.back()->Dismissed()) return false;
+      if (resize_after_density_) {
+        // A new density gives the client area a new size in pixels.
+        resize_after_density_ = false;
+        const platform::WindowDesign scaled = platform::ScaledDesign(design_, Scale(dpi_));
+        event = platform::Event{};
+        event.kind = platform::Event::Kind::Resize;
+        event.width = scaled.client_width;
+        event.height = scaled.client_height;
+        return true;
+      }
       BrowserEvent in;
       if (TakeBrowserEvent(in)) {
         if (!boxes_.empty() && boxes_.back()->Handle(in)) continue;
-        if (Translate(in, event)) return true;
-        continue;
+        if (!Translate(in, event)) continue;
+        if (event.kind == platform::Event::Kind::DpiChange) {
+          dpi_ = event.dpi;
+          resize_after_density_ = true;
+        }
+        return true;
       }
       if (timeout_ms == 0) return false;
       if (timeout_ms > 0 && emscripten_get_now() >= until) return false;
@@ -133,6 +154,9 @@ class WebBackend : public platform::Backend {
 
  private:
   const double start_ = emscripten_get_now();
+  platform::WindowDesign design_;
+  int dpi_ = Scale::kDesignDpi;
+  bool resize_after_density_ = false;
   // The open error boxes, the newest last.
   std::vector<WebErrorBox*> boxes_;
 };

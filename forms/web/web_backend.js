@@ -78,6 +78,27 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); }, options);
       // A canvas whose memory the browser took back shows nothing until it is painted again.
       canvas.addEventListener('contextrestored', function() { FormsWeb.push({ kind: 3 }); }, options);
+      // The device pixel ratio changes with the page's zoom, which resizes the page's viewport too, and
+      // from one screen to another, which the resolution media query tells.
+      var dpi = FormsWeb.dpi();
+      var checkDensity = function() {
+        if (FormsWeb.dpi() === dpi) return;
+        dpi = FormsWeb.dpi();
+        FormsWeb.push({ kind: 7, x: dpi });
+        watchDensity();
+      };
+      var density = null;
+      var watchDensity = function() {
+        if (density) density.removeEventListener('change', checkDensity);
+        density = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+        density.addEventListener('change', checkDensity, options);
+      };
+      watchDensity();
+      window.addEventListener('resize', checkDensity, options);
+    },
+
+    dpi: function() {
+      return Math.round(96 * (window.devicePixelRatio || 1));
     },
   },
 
@@ -114,6 +135,11 @@ mergeInto(LibraryManager.library, {
     }
     FormsWeb.listeners = new AbortController();
     FormsWeb.listen();
+  },
+
+  forms_web_dpi__deps: ['$FormsWeb'],
+  forms_web_dpi: function() {
+    return FormsWeb.dpi();
   },
 
   forms_web_show_window__deps: ['$FormsWeb'],

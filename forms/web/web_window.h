@@ -24,16 +24,19 @@ class CanvasPresenter {
   int height_ = 0;
 };
 
-// The program's window: the game's canvas.
+// The program's window: the game's canvas, of the design's client size in CSS pixels, at the page's
+// density.
 class WebWindow : public platform::Window {
  public:
   explicit WebWindow(const platform::WindowDesign& design);
 
+  int Dpi() const override { return dpi_; }
   void Show() override;
   void Present(const Frame& frame, const Rect& area) override { presenter_.Present(frame, area); }
 
  private:
   CanvasPresenter presenter_;
+  int dpi_;
 };
 
 }  // namespace forms::web

@@ -98,6 +98,32 @@ describe('duelpick in a browser', () => {
     await page.close();
   });
 
+  test('on a screen of twice the density: the board in twice the pixels, presses where they are shown', async () => {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', (error) => page.errors.push(error));
+    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 2 });
+    await page.goto(`${server.address}/duelpick.html`);
+    await gameShown(page);
+    const origin = await canvasOrigin(page);
+    assert.deepEqual([origin.width, origin.height], [601, 437], 'the same CSS size');
+    assert.deepEqual([origin.pixelWidth, origin.pixelHeight], [1202, 874], 'twice the pixels');
+    // A game in CSS pixels: the left player opens, rock against scissors.
+    await click(page, kLeftStart.x, kLeftStart.y);
+    await click(page, kRock.x, kRock.y);
+    await click(page, kScissors.x, kScissors.y);
+    const doubled = (box) => ({ left: 2 * box.left, top: 2 * box.top, right: 2 * box.right, bottom: 2 * box.bottom });
+    assert.equal((await Picture.of(page)).sign(doubled(kSignArea), colours.green), '>');
+    // Back to one pixel per CSS pixel (the page zoomed out, or moved to another screen): drawn again.
+    await page.setViewport({ width: 900, height: 600, deviceScaleFactor: 1 });
+    await page.waitForFunction(() => document.querySelector('canvas#form').width === 601, { timeout: 15000 });
+    const board = await Picture.of(page);
+    assert.ok(board.is(300, 380, colours.red), 'the start bar drawn again');
+    assert.ok(board.count(kLeftWord, colours.black) > 20, 'the words of the last game');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   const failures = [
     { file: null, text: (address) => `Cannot open file "${address}/key.bmp". Not Found.` },
     { file: Buffer.from('PK\x03\x04 not a bitmap at all'), text: () => 'Bitmap image is not valid.' },
