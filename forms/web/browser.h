@@ -57,10 +57,11 @@ double forms_web_family_advance(const char* family, uint32_t codepoint);
 void forms_web_use_family(const char* family);
 // A character's advance and ink box (left, right, bottom, top; y up) in pixels at an em height.
 void forms_web_measure_glyph(int em_pixels, uint32_t codepoint, double measure[5]);
-// Renders a glyph, scaled about its pen point and moved right: writes its advance and the picture's
-// left, top, width and height, and keeps its coverage for the next call.
+// Renders a glyph, scaled about its pen point and moved right: writes its advance and the left, top,
+// width and height of the box its ink lies in, and keeps the box's RGBA pixels (ink in alpha) for
+// forms_web_glyph_pixels.
 void forms_web_render_glyph(int em_pixels, uint32_t codepoint, double x_scale, double y_scale, double x_shift,
                             int32_t info[5]);
-void forms_web_glyph_coverage(uint8_t* coverage);
+void forms_web_glyph_pixels(uint8_t* rgba);
 
 }

@@ -1,7 +1,10 @@
 #include "forms/web/web_font_engine.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "forms/core/stand_in_fit.h"
 #include "forms/core/tahoma_metrics.h"
@@ -14,6 +17,33 @@ bool UsableEm(int em_pixels) { return em_pixels > 0 && em_pixels <= 2048; }
 
 // The face of the system the browser uses for a generic sans-serif text.
 constexpr const char* kSystemSansSerif = "sans-serif";
+
+// The coverage of a glyph drawn in white on a clear `box` (RGBA, width × height): the alpha of the
+// smallest part of the box that holds all the ink. The box lies at (left, top) of the pen and baseline.
+void TrimToInk(const std::vector<uint8_t>& rgba, int left, int top, int width, int height, GlyphImage& glyph) {
+  const auto alpha = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; };
+  int ink_left = width, ink_top = height, ink_right = 0, ink_bottom = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (alpha(x, y) == 0) continue;
+      ink_left = std::min(ink_left, x);
+      ink_right = std::max(ink_right, x + 1);
+      ink_top = std::min(ink_top, y);
+      ink_bottom = y + 1;
+    }
+  }
+  if (ink_right <= ink_left) return;
+  glyph.left = left + ink_left;
+  glyph.top = top - ink_top;
+  glyph.width = ink_right - ink_left;
+  glyph.height = ink_bottom - ink_top;
+  glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.height);
+  for (int y = 0; y < glyph.height; ++y) {
+    for (int x = 0; x < glyph.width; ++x) {
+      glyph.coverage[static_cast<size_t>(y) * glyph.width + x] = alpha(ink_left + x, ink_top + y);
+    }
+  }
+}
 
 stand_in::WidthComparison CompareWithTahoma(const std::string& family) {
   return stand_in::WidthComparison([&](char32_t c) -> std::optional<double> {
@@ -86,15 +116,14 @@ GlyphImage BrowserFontEngine::Render(int em_pixels, char32_t codepoint) const {
     }
     fit = stand_in::FitGlyph(measure[0], ink, advance, tahoma::CellMetrics(em_pixels), stand_in_factor_);
   }
-  int32_t info[5] = {};
+  int32_t info[5] = {};  // advance; the ink's box: left, top, width, height
   forms_web_render_glyph(em_pixels, static_cast<uint32_t>(codepoint), fit.x_scale, fit.y_scale, fit.x_shift, info);
   image.advance = advance >= 0 ? advance : info[0];
-  image.left = info[1];
-  image.top = info[2];
-  image.width = info[3];
-  image.height = info[4];
-  image.coverage.resize(static_cast<size_t>(image.width) * image.height);
-  if (!image.coverage.empty()) forms_web_glyph_coverage(image.coverage.data());
+  const auto [box_left, box_top, box_width, box_height] = std::tie(info[1], info[2], info[3], info[4]);
+  if (box_width <= 0 || box_height <= 0) return image;
+  std::vector<uint8_t> rgba(static_cast<size_t>(box_width) * box_height * 4);
+  forms_web_glyph_pixels(rgba.data());
+  TrimToInk(rgba, box_left, box_top, box_width, box_height, image);
   if (!tahoma_) stand_in::KeepInside(image, tahoma::CellMetrics(em_pixels));
   return image;
 }

@@ -18,7 +18,7 @@ mergeInto(LibraryManager.library, {
     surface: null,
     context2d: null,
     font: '',        // the font the context is set to
-    coverage: null,
+    pixels: null,    // the last glyph drawn, for forms_web_glyph_pixels
 
     // Starts looking for the face as soon as the script runs, while the program loads; the program waits
     // for it when it first measures or draws text. Both candidates are asked for at once; the system's
@@ -190,10 +190,10 @@ mergeInto(LibraryManager.library, {
   },
 
   // Draws one character at `em` pixels on a clear surface, scaled by `xScale` and `yScale` about its pen
-  // point on the baseline and moved right by `xShift` pixels, and keeps the alpha of its ink's bounding
-  // box as its coverage. Writes its advance (the browser's, rounded) and the picture's left, top, width and
-  // height. The browser's measure of the ink bounds the part read back, with a margin for anti-aliasing;
-  // the coverage's box is the ink actually drawn.
+  // point on the baseline and moved right by `xShift` pixels, and keeps the pixels of its ink's box, by
+  // the browser's measure with a margin for anti-aliasing, for forms_web_glyph_pixels. Writes its advance
+  // (the browser's, rounded) and the box: its left edge from the pen, its top edge above the baseline, its
+  // width and height (zero for a character without ink).
   forms_web_render_glyph__deps: ['$FormsWebText'],
   forms_web_render_glyph: function(em, codepoint, xScale, yScale, xShift, info) {
     var text = codepoint <= 0x10FFFF ? String.fromCodePoint(codepoint) : '';
@@ -202,7 +202,7 @@ mergeInto(LibraryManager.library, {
     var n = info >> 2;
     HEAP32[n] = Math.round(m.width);
     HEAP32[n + 1] = HEAP32[n + 2] = HEAP32[n + 3] = HEAP32[n + 4] = 0;
-    FormsWebText.coverage = null;
+    FormsWebText.pixels = null;
     var margin = 2;
     var inkLeft = Math.floor(Math.min(-m.actualBoundingBoxLeft * xScale, m.actualBoundingBoxRight * xScale) + xShift) - margin;
     var inkRight = Math.ceil(Math.max(-m.actualBoundingBoxLeft * xScale, m.actualBoundingBoxRight * xScale) + xShift) + margin;
@@ -217,27 +217,18 @@ mergeInto(LibraryManager.library, {
     context.setTransform(xScale, 0, 0, yScale, xShift - inkLeft, -inkTop);
     context.fillText(text, 0, 0);
     context.setTransform(1, 0, 0, 1, 0, 0);
-    var pixels = context.getImageData(0, 0, width, height).data;
-    var left = width, top = height, right = 0, bottom = 0;
-    for (var y = 0; y < height; ++y) {
-      for (var x = 0; x < width; ++x) {
-        if (pixels[4 * (y * width + x) + 3] === 0) continue;
-        if (x < left) left = x;
-        if (x >= right) right = x + 1;
-        if (y < top) top = y;
-        bottom = y + 1;
-      }
-    }
-    if (right <= left) return;
-    var coverage = new Uint8Array((right - left) * (bottom - top));
-    for (var row = top, i = 0; row < bottom; ++row) {
-      for (var column = left; column < right; ++column) coverage[i++] = pixels[4 * (row * width + column) + 3];
-    }
-    FormsWebText.coverage = coverage;
-    HEAP32[n + 1] = left + inkLeft;
-    HEAP32[n + 2] = -(top + inkTop);
-    HEAP32[n + 3] = right - left;
-    HEAP32[n + 4] = bottom - top;
+    FormsWebText.pixels = context.getImageData(0, 0, width, height).data;
+    HEAP32[n + 1] = inkLeft;
+    HEAP32[n + 2] = -inkTop;
+    HEAP32[n + 3] = width;
+    HEAP32[n + 4] = height;
+  },
+
+  // Copies the last glyph's pixels (RGBA, white on clear) to `pixels`.
+  forms_web_glyph_pixels__deps: ['$FormsWebText'],
+  forms_web_glyph_pixels: function(pixels) {
+    if (FormsWebText.pixels) HEAPU8.set(FormsWebText.pixels, pixels);
+    FormsWebText.pixels = null;
   },
 
   // Waits until the face is loaded or known to be missing.
@@ -252,8 +243,4 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  forms_web_glyph_coverage__deps: ['$FormsWebText'],
-  forms_web_glyph_coverage: function(coverage) {
-    if (FormsWebText.coverage) HEAPU8.set(FormsWebText.coverage, coverage);
-  },
 });
