@@ -73,22 +73,23 @@ const TFormDefinition<TBoxForm> kDefinition = {
 
 TBoxForm::TBoxForm(TComponent* Owner) : TForm(Owner) { ReadFormDefinition(this, kDefinition); }
 
+struct WindowSearch {
+  const wchar_t* class_name;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lparam) {
+  auto* search = reinterpret_cast<WindowSearch*>(lparam);
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  if (IsWindowVisible(hwnd) && std::wstring(name) == search->class_name) search->found.push_back(hwnd);
+  return TRUE;
+}
+
 // The visible windows of `thread` whose class is `class_name`.
 std::vector<HWND> VisibleWindows(DWORD thread, const wchar_t* class_name) {
-  struct Search {
-    const wchar_t* class_name;
-    std::vector<HWND> found;
-  } search{class_name, {}};
-  EnumThreadWindows(
-      thread,
-      [](HWND hwnd, LPARAM lparam) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lparam);
-        wchar_t name[64] = {};
-        GetClassNameW(hwnd, name, 64);
-        if (IsWindowVisible(hwnd) && std::wstring(name) == s->class_name) s->found.push_back(hwnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{class_name, {}};
+  EnumThreadWindows(thread, &CollectWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
