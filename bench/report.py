@@ -4,7 +4,8 @@
 Reads <results>/xwatch.txt (one line of name=value pairs per run of bench/xwatch), <results>/ticks.txt (the
 tick log of the DUEL_TIMER_LOG build) and <results>/paint_bench.json (Google Benchmark), and writes the
 figures, each beside the minimal SDL2 program's or the frame copy's, with the targets they are held to.
-bench/endurance.md (soak, fuzzing, fault runs, which bench.sh does not repeat) is appended as it is.
+bench/endurance.md (soak, fuzzing, fault runs, which bench.sh does not repeat) and bench/web.md (the browser
+games, written by scripts/bench-web.sh) are appended as they are.
 """
 import argparse
 import datetime
@@ -325,7 +326,7 @@ def main():
     add("")
 
     here = os.path.dirname(os.path.abspath(__file__))
-    for extra in ("notes.md", "endurance.md"):
+    for extra in ("notes.md", "endurance.md", "web.md"):
         p = os.path.join(here, extra)
         if os.path.exists(p):
             with open(p) as f:

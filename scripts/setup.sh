@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages needed to build, run and test both games.
-# Only missing packages are installed; runs apt-get through sudo when not root.
+# Installs the Debian/Ubuntu packages needed to build, run and test both games: `scripts/setup.sh` for the
+# native programs, `scripts/setup.sh web` to build the browser games, `scripts/setup.sh web-test` to test
+# them as well. Only missing packages are installed; runs apt-get through sudo when not root.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,22 @@ packages=(
   # package checks
   desktop-file-utils lintian
 )
+
+case "${1:-}" in
+  "") ;;
+  web|web-test)
+    # The browser games: emscripten (with binaryen and LLVM), the face, a server for the site.
+    packages=(cmake make emscripten binaryen fonts-wine base-files python3)
+    if [ "$1" = web-test ]; then
+      # Their tests: GoogleTest's sources for the unit tests under Node, a browser, Node and npm for
+      # puppeteer-core. A Node of another origin (NodeSource) carries npm itself and is kept.
+      packages+=(googletest chromium)
+      command -v node >/dev/null || packages+=(nodejs)
+      command -v npm >/dev/null || packages+=(npm)
+    fi
+    ;;
+  *) echo "usage: $0 [web|web-test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

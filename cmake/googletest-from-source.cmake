@@ -1,8 +1,9 @@
-# GoogleTest for a Windows cross build: Debian ships no MinGW build of it, so it is built here from the
-# sources of Debian's googletest package, with the same cross compiler as the tests.
+# GoogleTest for a cross build (Windows, the browser): Debian ships no MinGW or emscripten build of it, so
+# it is built here from the sources of Debian's googletest package, with the same cross compiler as the
+# tests.
 #
 # find_package(GTest) then finds these targets (GTest::gtest, GTest::gtest_main), and the tests are
-# listed when CTest runs rather than when they are built, so that building needs no Wine.
+# listed when CTest runs rather than when they are built, so that building needs neither Wine nor Node.
 
 set(DUEL_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "GoogleTest sources (Debian package googletest)")
 if(NOT EXISTS "${DUEL_GOOGLETEST_SOURCE_DIR}/googletest/CMakeLists.txt")
@@ -11,7 +12,7 @@ endif()
 
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-# GoogleTest uses Windows' own threads on Windows; it needs no pthread library.
+# GoogleTest uses Windows' own threads on Windows; the browser build has no threads.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 
 include(FetchContent)

@@ -1,0 +1,66 @@
+// The functions the page's side of the web backend provides (web_backend.js, web_text.js).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// --- The windows (web_backend.js) ---
+// The canvases frames are shown on.
+enum { kFormsWebGameCanvas = 0, kFormsWebBoxCanvas = 1 };
+void forms_web_open_window(const char* caption_utf8, int client_width, int client_height, const uint32_t* icon_argb,
+                           int icon_size);
+void forms_web_show_window();
+// The screen's density in pixels per inch: the page's device pixel ratio times 96.
+int forms_web_dpi();
+// Shows the part (x, y, w, h) of a `width` × `height` frame of RGBA pixels on a canvas (the newest box's).
+void forms_web_present(int canvas, const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
+// An error box: a small window over the game, modal, whose client area is a `width` × `height` canvas;
+// closing closes the newest.
+void forms_web_open_box(const char* title_utf8, const char* text_utf8, int width, int height);
+void forms_web_close_box();
+
+// --- Input and waiting (web_backend.js) ---
+// Kinds of queued input events.
+enum {
+  kFormsWebNone = 0,
+  kFormsWebKey = 1,         // a key went down: code, key, modifiers
+  kFormsWebPress = 2,       // a press on the game: button, x, y, clicks, modifiers
+  kFormsWebRepaint = 3,     // the game's canvas lost its pixels
+  kFormsWebBoxPress = 4,    // the error box: the left button went down on it at x, y
+  kFormsWebBoxMove = 5,     // the pointer moved while that button was held
+  kFormsWebBoxRelease = 6,  // the button came up
+  kFormsWebDensity = 7,     // the page's device pixel ratio changed: the new density in x
+};
+int forms_web_take_event(int32_t numbers[5], char* code, int code_size, char* key, int key_size);
+void forms_web_wait(double until_ms);
+
+// --- Files beside the page (web_backend.js) ---
+// result[0]: the bytes (from malloc), result[1]: their count, or -1 on failure.
+void forms_web_fetch(const char* name, int32_t result[2], char* reason, int reason_size, char* address,
+                     int address_size);
+
+// --- The program (web_backend.js) ---
+[[noreturn]] void forms_web_halt(int exit_code);
+void forms_web_program_name(char* buffer, int size);
+
+// --- Text (web_text.js) ---
+// Waits until the page's search for Tahoma is over.
+void forms_web_wait_face();
+// 1 the system's Tahoma, 2 the file beside the page (its cell's ascent, descent and units per em written
+// to `units`, zeros when unread), 0 neither.
+int forms_web_face(int32_t units[3]);
+// Whether the system has a font family; its advance for a character as a fraction of the em, or -1 when
+// it has no glyph for it; drawing with it from now on.
+int forms_web_family_present(const char* family);
+double forms_web_family_advance(const char* family, uint32_t codepoint);
+void forms_web_use_family(const char* family);
+// A character's advance and ink box (left, right, bottom, top; y up) in pixels at an em height.
+void forms_web_measure_glyph(int em_pixels, uint32_t codepoint, double measure[5]);
+// Renders a glyph, scaled about its pen point and moved right: writes its advance and the picture's
+// left, top, width and height, and keeps its coverage for the next call.
+void forms_web_render_glyph(int em_pixels, uint32_t codepoint, double x_scale, double y_scale, double x_shift,
+                            int32_t info[5]);
+void forms_web_glyph_coverage(uint8_t* coverage);
+
+}

@@ -1,0 +1,172 @@
+// The web backend: a program in a web page, built with emscripten.
+//
+// Window: the page's <canvas> (the one the page hands over, else its first); CSS size = client size,
+//   pixel size = the frame's; hidden until shown. Caption: the page's title. Icon: the page's favicon.
+// Density: the page's device pixel ratio × 96, read when the window is built and followed as it changes
+//   (page zoom, another screen): the canvas keeps its CSS size and takes the frame's pixels.
+// Exposure areas: none, a canvas keeps its pixels; a canvas whose memory the browser took back is
+//   repainted whole when it is restored.
+// Paint: putImageData of the rectangle drawn, converted to RGBA (web_window.cpp).
+// Message loop: the layer's own. A wait suspends the program (Asyncify) and gives the thread back to
+//   the browser until input arrives or the deadline passes.
+// Timers: absolute deadlines on the page's monotonic clock (performance.now), in the event wait; never
+//   refused.
+// Keys: KeyboardEvent.code, with .key for the layout's Latin letters and Num Lock, to virtual keys
+//   (table in web_keys.cpp); automatic repeats too. Keys that would scroll the page or move the focus
+//   away are kept from the page; shortcuts with Ctrl, Alt or the system key, and function keys, are not.
+// Mouse: presses on the canvas, left, middle and right, at their position in the canvas's pixels; every
+//   second press of a series (MouseEvent.detail) is a double click. No context menu on the canvas.
+// Files: fetched from the page's folder (web_read_file.cpp); the full path is the file's address, the
+//   reason the HTTP status text.
+// Text: the browser's text drawing (web_text.js, web_font_engine.cpp).
+// Error box: the layer's own box in a small window over the game (web_error_box.cpp), run by the core's
+//   modal loop: presses elsewhere on the page do nothing, keys are the box's.
+// Halt: the listeners and the canvas go, the page is told (Module.onHalt), the program's stack unwinds.
+// Close: none; closing the page ends the program with it.
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/core/application.h"
+#include "forms/core/platform.h"
+#include "forms/web/browser.h"
+#include "forms/web/web_error_box.h"
+#include "forms/web/web_events.h"
+#include "forms/web/web_keys.h"
+#include "forms/web/web_window.h"
+
+namespace forms::web {
+
+bool TakeBrowserEvent(BrowserEvent& event) {
+  int32_t numbers[5] = {};
+  char code[64] = "";
+  char key[64] = "";
+  event.kind = forms_web_take_event(numbers, code, sizeof code, key, sizeof key);
+  if (event.kind == kFormsWebNone) return false;
+  event.button = numbers[0];
+  event.x = numbers[1];
+  event.y = numbers[2];
+  event.clicks = numbers[3];
+  event.modifiers = numbers[4];
+  event.code = code;
+  event.key = key;
+  return true;
+}
+
+namespace {
+
+// The layer's event for a browser event, if the layer has a use for it.
+bool Translate(const BrowserEvent& in, platform::Event& event) {
+  event = platform::Event{};
+  event.shift = ShiftState(in.modifiers & 1, in.modifiers & 2, in.modifiers & 4);
+  switch (in.kind) {
+    case kFormsWebKey:
+      if (const auto vk = VirtualKey(in.code, in.key)) {
+        event.kind = platform::Event::Kind::KeyDown;
+        event.key = *vk;
+        return true;
+      }
+      return false;
+    case kFormsWebPress:
+      event.kind = platform::Event::Kind::MouseDown;
+      event.button = in.button == 1 ? mbMiddle : in.button == 2 ? mbRight : mbLeft;
+      event.x = in.x;
+      event.y = in.y;
+      // The platform reports every second press of a click series as a double click; the third starts
+      // a new series.
+      if (in.clicks >= 2 && in.clicks % 2 == 0) event.shift << ssDouble;
+      return true;
+    case kFormsWebRepaint:
+      event.kind = platform::Event::Kind::Expose;
+      return true;
+    case kFormsWebDensity:
+      event.kind = platform::Event::Kind::DpiChange;
+      event.dpi = in.x;
+      return true;
+    default:
+      return false;
+  }
+}
+
+class WebBackend : public platform::Backend {
+ public:
+  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowDesign& design) override {
+    design_ = design;
+    return std::make_unique<WebWindow>(design);
+  }
+
+  // Whole milliseconds since the backend started, on the page's monotonic clock.
+  uint64_t NowMs() override { return static_cast<uint64_t>(std::floor(emscripten_get_now() - start_)); }
+
+  bool NextEvent(platform::Event& event, int64_t timeout_ms) override {
+    // The moment the clock reaches NowMs() + timeout_ms: the start of that millisecond.
+    const double until = timeout_ms > 0 ? start_ + static_cast<double>(NowMs() + timeout_ms) : -1;
+    while (true) {
+      // A dismissed box ends the wait of its modal loop.
+      if (!boxes_.empty() && boxes_.back()->Dismissed()) return false;
+      if (resize_after_density_) {
+        // A new density gives the client area a new size in pixels.
+        resize_after_density_ = false;
+        const platform::WindowDesign scaled = platform::ScaledDesign(design_, Scale(dpi_));
+        event = platform::Event{};
+        event.kind = platform::Event::Kind::Resize;
+        event.width = scaled.client_width;
+        event.height = scaled.client_height;
+        return true;
+      }
+      BrowserEvent in;
+      if (TakeBrowserEvent(in)) {
+        if (!boxes_.empty() && boxes_.back()->Handle(in)) continue;
+        if (!Translate(in, event)) continue;
+        if (event.kind == platform::Event::Kind::DpiChange) {
+          dpi_ = event.dpi;
+          resize_after_density_ = true;
+        }
+        return true;
+      }
+      if (timeout_ms == 0) return false;
+      if (timeout_ms > 0 && emscripten_get_now() >= until) return false;
+      forms_web_wait(until);
+    }
+  }
+
+  bool AcquireTimer() override { return true; }  // the layer's own timers cannot run out
+  void ReleaseTimer() override {}
+
+  void ShowErrorBox(const std::string& title, const std::string& text) override {
+    WebErrorBox box(title, text);
+    boxes_.push_back(&box);
+    Application->RunModal([&] { return box.Dismissed(); });
+    boxes_.pop_back();
+  }
+
+  [[noreturn]] void Halt(int exit_code) override { forms_web_halt(exit_code); }
+
+  std::string ProgramFileName() override {
+    char name[256] = "";
+    forms_web_program_name(name, sizeof name);
+    const std::string full = name;
+    return full.substr(full.find_last_of('/') + 1);
+  }
+
+ private:
+  const double start_ = emscripten_get_now();
+  platform::WindowDesign design_;
+  int dpi_ = Scale::kDesignDpi;
+  bool resize_after_density_ = false;
+  // The open error boxes, the newest last.
+  std::vector<WebErrorBox*> boxes_;
+};
+
+}  // namespace
+}  // namespace forms::web
+
+namespace forms::platform {
+Backend& Current() {
+  static Backend* backend = new web::WebBackend;
+  return *backend;
+}
+}  // namespace forms::platform

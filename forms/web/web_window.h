@@ -1,0 +1,42 @@
+// The windows of the web backend: canvases of the page showing frames.
+//
+// A canvas's CSS size is its window's client size; its pixel size is the frame's, so that a frame drawn
+// at a higher density than one pixel per CSS pixel is shown sharp.
+#pragma once
+
+#include <vector>
+
+#include "forms/core/platform.h"
+
+namespace forms::web {
+
+// Shows frames on one of the page's canvases.
+class CanvasPresenter {
+ public:
+  explicit CanvasPresenter(int canvas) : canvas_(canvas) {}
+  void Present(const Frame& frame, const Rect& area);
+
+ private:
+  int canvas_;
+  // The frame in the canvas's byte order (R, G, B, A); only the parts shown are kept up to date.
+  std::vector<uint32_t> rgba_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+// The program's window: the game's canvas, of the design's client size in CSS pixels, at the page's
+// density.
+class WebWindow : public platform::Window {
+ public:
+  explicit WebWindow(const platform::WindowDesign& design);
+
+  int Dpi() const override { return dpi_; }
+  void Show() override;
+  void Present(const Frame& frame, const Rect& area) override { presenter_.Present(frame, area); }
+
+ private:
+  CanvasPresenter presenter_;
+  int dpi_;
+};
+
+}  // namespace forms::web

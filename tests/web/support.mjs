@@ -1,0 +1,208 @@
+// What the browser tests share: a static server on 127.0.0.1 for the site, headless Chromium through
+// puppeteer-core, and reading the game's canvas back as pictures.
+import { readFile } from 'node:fs/promises';
+import http from 'node:http';
+import { mkdtempSync, rmSync, existsSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+// The site put together by the build (scripts/test-web.sh passes it); the browser to drive.
+export const siteDir = process.env.DUEL_WEB_SITE || fileURLToPath(new URL('../../build/web', import.meta.url));
+export const chromiumPath = process.env.DUEL_CHROMIUM || '/usr/bin/chromium';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.ttf': 'font/ttf',
+  '.bmp': 'image/bmp',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// Serves `root` on 127.0.0.1 at a free port. `overrides` (also the server's `overrides`, which can be
+// changed between page loads) maps a path ("/key.bmp") to the bytes to send instead of the file, or to
+// null for a 404. Nothing is cached, so every page load reads afresh.
+export async function serve(root, overrides = {}) {
+  const server = http.createServer(async (request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    const name = url.pathname === '/' ? '/index.html' : decodeURIComponent(url.pathname);
+    const headers = { 'Cache-Control': 'no-store' };
+    let body;
+    if (Object.hasOwn(overrides, name)) {
+      body = overrides[name];
+    } else if (!name.includes('..')) {
+      body = await readFile(path.join(root, name)).catch(() => null);
+    }
+    if (body === null || body === undefined) {
+      response.writeHead(404, headers);
+      response.end();
+      return;
+    }
+    headers['Content-Type'] = types[path.extname(name)] || 'application/octet-stream';
+    response.writeHead(200, headers);
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const address = `http://127.0.0.1:${server.address().port}`;
+  return { address, overrides, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+// Headless Chromium with a fresh profile; nothing of it reaches out to the network.
+export async function launch() {
+  if (!existsSync(chromiumPath)) throw new Error(`no browser at ${chromiumPath} (apt-get install chromium)`);
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'duel-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: [
+      '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+      // Timers keep their time in a page the headless browser considers hidden.
+      '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    ],
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// Opens `page` of the site and waits until the game has shown its first frame. Errors the page raises
+// are collected in `page.errors`.
+export async function openGame(browser, address, name) {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error));
+  await page.goto(`${address}/${name}`);
+  await waitForFirstFrame(page);
+  return page;
+}
+
+export async function waitForFirstFrame(page) {
+  await page.waitForFunction(() => performance.getEntriesByName('forms-first-frame').length > 0, { timeout: 20000 });
+}
+
+// The canvas's place on the page: a client position plus this is a page position.
+export async function canvasOrigin(page) {
+  return page.$eval('canvas', (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height, pixelWidth: canvas.width,
+      pixelHeight: canvas.height };
+  });
+}
+
+export async function click(page, x, y, options = {}) {
+  const origin = await canvasOrigin(page);
+  await page.mouse.click(origin.x + x, origin.y + y, options);
+}
+
+// A key by its place (`code`) and what the layout and Num Lock make of it (`key`), as a real keyboard
+// sends it; `keyCode` is the browser's legacy code.
+export async function pressKey(page, code, key, keyCode) {
+  const session = await page.createCDPSession();
+  const event = { code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode,
+    location: code.startsWith('Numpad') ? 3 : 0 };
+  await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...event });
+  await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+  await session.detach();
+}
+
+export const rgb = (r, g, b) => ({ r, g, b });
+export const colours = {
+  background: rgb(240, 240, 240),
+  black: rgb(0, 0, 0),
+  blue: rgb(0, 0, 255),
+  green: rgb(0, 128, 0),
+  yellow: rgb(255, 255, 0),
+  red: rgb(255, 0, 0),
+  navy: rgb(0, 0, 128),
+};
+
+// A picture of the game's canvas, read back from the page.
+export class Picture {
+  constructor(width, height, data) {
+    this.width = width;
+    this.height = height;
+    this.data = data;
+  }
+
+  static async of(page) {
+    const { width, height, base64 } = await page.$eval('canvas', (canvas) => {
+      const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return { width: canvas.width, height: canvas.height, base64: btoa(text) };
+    });
+    return new Picture(width, height, Buffer.from(base64, 'base64'));
+  }
+
+  at(x, y) {
+    const i = 4 * (y * this.width + x);
+    return rgb(this.data[i], this.data[i + 1], this.data[i + 2]);
+  }
+
+  is(x, y, colour) {
+    const p = this.at(x, y);
+    return p.r === colour.r && p.g === colour.g && p.b === colour.b;
+  }
+
+  // How many pixels of `box` ({left, top, right, bottom}, right and bottom excluded) have `colour`.
+  count(box, colour) {
+    let n = 0;
+    for (let y = box.top; y < box.bottom; ++y) for (let x = box.left; x < box.right; ++x) n += this.is(x, y, colour);
+    return n;
+  }
+
+  // The bounding box of the pixels of `colour` in `box`, or null.
+  extent(box, colour) {
+    let e = null;
+    for (let y = box.top; y < box.bottom; ++y) {
+      for (let x = box.left; x < box.right; ++x) {
+        if (!this.is(x, y, colour)) continue;
+        if (!e) e = { left: x, top: y, right: x + 1, bottom: y + 1 };
+        e.left = Math.min(e.left, x);
+        e.right = Math.max(e.right, x + 1);
+        e.bottom = y + 1;
+      }
+    }
+    return e;
+  }
+
+  // Which pixels of `box` have `colour`, as a string of 0 and 1, row by row from the box's extent: the
+  // same shape drawn at another place in the box gives the same mask.
+  mask(box, colour) {
+    const e = this.extent(box, colour);
+    if (!e) return '';
+    let bits = `${e.right - e.left}:`;
+    for (let y = e.top; y < e.bottom; ++y) for (let x = e.left; x < e.right; ++x) bits += this.is(x, y, colour) ? 1 : 0;
+    return bits;
+  }
+
+  // The result sign in `box`, drawn in `colour`: '=', '<', '>', '' for none, '?' unreadable.
+  sign(box, colour) {
+    if (this.count(box, colour) < 20) return '';
+    const e = this.extent(box, colour);
+    const middle = Math.floor((e.top + e.bottom - 1) / 2);
+    // "=": the rows about the middle of the sign are empty.
+    if (this.count({ left: e.left, top: middle - 1, right: e.right, bottom: middle + 2 }, colour) === 0) return '=';
+    // "<" or ">": the pixels on the middle row are the sign's point, at its left or right end.
+    let sum = 0;
+    let n = 0;
+    for (let x = e.left; x < e.right; ++x) {
+      if (this.is(x, middle, colour)) {
+        sum += x;
+        ++n;
+      }
+    }
+    if (n === 0) return '?';
+    const mean = sum / n;
+    const third = (e.right - e.left) / 3;
+    if (mean < e.left + third) return '<';
+    if (mean > e.right - third) return '>';
+    return '?';
+  }
+}
