@@ -224,16 +224,17 @@ path="$(desktop_value "$apps/duelpick.desktop" Path)"
 check "duelpick.desktop: Path $path holds key.bmp" test -f "$path/key.bmp"
 check "$path/key.bmp is assets/key.bmp" cmp -s "$path/key.bmp" assets/key.bmp
 
-# The icon: the programs' own 32 x 32 icon (assets/icon.ico), and whole-number enlargements of it with
-# every pixel a square block, alpha included.
+# The icon: the programs' own 32 x 32 icon (the 32 x 32 image of assets/icon.ico, which holds one image a
+# size), and whole-number enlargements of it with every pixel a square block, alpha included.
 icon="$(desktop_value "$apps/duelpick.desktop" Icon)"
+icon32="$(identify -format '%p %wx%h\n' assets/icon.ico | awk '$2 == "32x32" { print $1; exit }')"
 for size in 32 64 128 256; do
   png="/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
   if [ ! -f "$png" ]; then
     fail "$png is in the package"
     continue
   fi
-  convert assets/icon.ico -sample "${size}x${size}" "$work/expected-icon.png"
+  convert "assets/icon.ico[$icon32]" -sample "${size}x${size}" "$work/expected-icon.png"
   differing="$(compare -metric AE "$work/expected-icon.png" "$png" null: 2>&1 || true)"
   check "icon ${size}x${size} is assets/icon.ico enlarged pixel by pixel (differing pixels: $differing)" \
     test "$differing" = "0" -a "$(identify -format '%wx%h' "$png")" = "${size}x${size}"

@@ -11,7 +11,9 @@
 #      the end-to-end games, which run in build/check only;
 #   4. build/fuzz: fuzzes the bitmap decoder for 20 s (clang, libFuzzer) and replays the kept inputs;
 #   5. the Debian package, checked in a private mount namespace (scripts/test-package.sh);
-#   6. the Windows programs, cross-built and tested under Wine (scripts/test-windows.sh).
+#   6. the Windows programs, cross-built and tested under Wine (scripts/test-windows.sh);
+#   7. the browser games, built with emscripten, their unit tests under Node and both games in headless
+#      Chromium (scripts/test-web.sh).
 #
 # A missing prerequisite fails its step with the reason. Every step runs, whatever the one before gave,
 # except that nothing runs without the packages; the summary at the end lists each step, its time and the
@@ -90,6 +92,7 @@ if [ "$quick" -eq 0 ]; then
   step "build/fuzz: the bitmap decoder fuzzed for 20 s, the kept inputs replayed" fuzz_tree
   step "the Debian package (scripts/test-package.sh)" scripts/test-package.sh
   step "Windows, 32- and 64-bit, under Wine (scripts/test-windows.sh)" windows
+  step "the browser games: emscripten, Node and headless Chromium (scripts/test-web.sh)" scripts/test-web.sh
   while IFS= read -r line; do notes+=("$line"); done < <(grep -E '^  SKIP ' build/test-windows.log 2>/dev/null)
 fi
 

@@ -129,11 +129,7 @@ void TApplication::Run() {
 
 void TApplication::RunModal(const std::function<bool()>& dismissed) {
   // Counted down however the loop ends (Halt in a tick may unwind through it on the headless backend).
-  struct Depth {
-    int& count;
-    explicit Depth(int& c) : count(c) { ++count; }
-    ~Depth() { --count; }
-  } depth(modal_loops_);
+  const ModalScope modal(*this);
   Loop(dismissed);
 }
 

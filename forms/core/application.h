@@ -47,6 +47,20 @@ class TApplication : public TComponent {
   // are dropped), but what becomes invalid is repainted and timers keep ticking. The backend handles
   // the box's own window itself and makes its event wait return once the box is dismissed.
   void RunModal(const std::function<bool()>& dismissed);
+  // For a backend whose platform runs a modal box's loop itself (the platform's message box): while a
+  // scope lives, the application is in a modal loop as during RunModal, so that events handed to it
+  // (ProcessMessages) follow the same rules; the backend calls ProcessMessages from within the box's
+  // loop whenever its window has events waiting or a timer tick is due.
+  class ModalScope {
+   public:
+    explicit ModalScope(TApplication& application) : application_(application) { ++application_.modal_loops_; }
+    ~ModalScope() { --application_.modal_loops_; }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+   private:
+    TApplication& application_;
+  };
   bool InModalLoop() const { return modal_loops_ > 0; }
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }

@@ -5,19 +5,25 @@
 // Paint: WM_PAINT puts the frame as last presented up at once and queues its area as an Expose event,
 //   which the layer erases and repaints; WM_ERASEBKGND erases nothing.
 // Timers: the performance counter is the clock; the layer's deadlines are waited for in
-//   MsgWaitForMultipleObjectsEx. Each running timer holds a thread timer (SetTimer) that never fires, so
-//   that a system out of timers refuses the switch-on.
+//   MsgWaitForMultipleObjectsEx (while an error box is open: see below). Each running timer holds a
+//   thread timer (SetTimer) that never fires, so that a system out of timers refuses the switch-on.
 // Keys: WM_KEYDOWN and WM_SYSKEYDOWN give their virtual-key codes unchanged, Shift, Ctrl and Alt from
 //   GetKeyState (win32_input.cpp); the system keys keep their own actions (Alt+F4, Alt+Space, F10).
 // Mouse: left, right and middle presses, double clicks as presses with ssDouble, at signed client positions.
 // Error box: MessageBoxW with the stop icon, owned by the window once it is visible, task-modal before.
+//   While it is open the application is in a modal loop (TApplication::ModalScope: the window's input
+//   and close are dropped) and the layer's messages are handled from within the box's own loop: after
+//   each message to the window that leaves events waiting (repaints), and at each tick's deadline
+//   through a thread timer with a TIMERPROC, killed when the last box closes.
 // Text: GDI glyphs (gdi_font_engine.cpp, library forms_text_gdi).
 // File reading: read_file.cpp (CreateFileW, others may only read while it reads).
 // Halt: std::exit with the exit code.
 #include "forms/win32/win32_backend.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "forms/core/application.h"
 #include "forms/win32/wide_text.h"
 
 namespace forms::win32 {
@@ -29,7 +35,10 @@ Win32Backend::Win32Backend() {
 }
 
 std::unique_ptr<platform::Window> Win32Backend::CreateWindow(const platform::WindowDesign& design) {
-  auto window = std::make_unique<Win32Window>(design, &events_);
+  // While an error box's loop runs, events the window's messages give are handled at once.
+  auto window = std::make_unique<Win32Window>(design, &events_, [this] {
+    if (boxes_open_ > 0) ModalPass();
+  });
   window_ = window->Handle();
   return window;
 }
@@ -64,13 +73,15 @@ void Win32Backend::DispatchWaitingMessages() {
 bool Win32Backend::NextEvent(platform::Event& event, int64_t timeout_ms) {
   const uint64_t deadline = timeout_ms > 0 ? NowMs() + static_cast<uint64_t>(timeout_ms) : 0;
   while (true) {
-    if (events_.empty()) DispatchWaitingMessages();
+    // While an error box is open its own loop takes the thread's messages (its keys must pass through
+    // the dialog manager): only the events already queued are handed out, and nothing is waited for.
+    if (events_.empty() && boxes_open_ == 0) DispatchWaitingMessages();
     if (!events_.empty()) {
       event = events_.front();
       events_.pop_front();
       return true;
     }
-    if (timeout_ms == 0) return false;
+    if (timeout_ms == 0 || boxes_open_ > 0) return false;
     DWORD wait = INFINITE;
     if (timeout_ms > 0) {
       const uint64_t now = NowMs();
@@ -108,7 +119,45 @@ void Win32Backend::ShowErrorBox(const std::string& title_utf8, const std::string
   if (owner != nullptr && !IsWindowVisible(owner)) owner = nullptr;
   const std::wstring text = Widen(text_utf8);
   const std::wstring title = Widen(title_utf8);
+  // MessageBoxW runs a loop of its own until the box is dismissed. That loop dispatches the window's
+  // messages, whose events the window procedure queues, and timer messages, but it never returns to the
+  // layer's loop. So, for as long as the box is open, the application is in a modal loop (the window's
+  // input and close are dropped) and the layer's messages are handled from within the box's loop:
+  // whenever a message to the window leaves events waiting (a repaint request above all), and at the
+  // layer's next tick, through a thread timer whose message the box's loop dispatches.
+  const TApplication::ModalScope modal(*Application);
+  ++boxes_open_;
+  SetModalTimer();
   MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONSTOP | (owner == nullptr ? MB_TASKMODAL : 0));
+  --boxes_open_;
+  // Killed with the last box; a box still open around this one (an error raised in a handler run from
+  // its loop) gets it back.
+  SetModalTimer();
+}
+
+void Win32Backend::ModalPass() {
+  Application->ProcessMessages();
+  SetModalTimer();
+}
+
+void Win32Backend::SetModalTimer() {
+  if (modal_timer_ != 0) {
+    KillTimer(nullptr, modal_timer_);
+    modal_timer_ = 0;
+  }
+  if (boxes_open_ == 0) return;
+  // Events queued before the box opened are handled (the input dropped) as soon as its loop runs.
+  const int64_t wait = events_.empty() ? Application->MillisecondsToNextTick() : 0;
+  if (wait < 0) return;
+  // A refused timer leaves the ticks to wait until the box is dismissed; repaints still happen.
+  const auto elapse = static_cast<UINT>(std::clamp<int64_t>(wait, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
+  modal_timer_ = SetTimer(nullptr, 0, elapse, &Win32Backend::ModalTimerProc);
+}
+
+void CALLBACK Win32Backend::ModalTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+  auto& backend = static_cast<Win32Backend&>(platform::Current());
+  // A message left over from a timer already killed or replaced is ignored.
+  if (id == backend.modal_timer_ && backend.boxes_open_ > 0) backend.ModalPass();
 }
 
 void Win32Backend::Halt(int exit_code) {

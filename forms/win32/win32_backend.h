@@ -34,9 +34,18 @@ class Win32Backend : public platform::Backend {
  private:
   // Dispatches every message waiting in the thread's queue; the window procedure appends the events.
   void DispatchWaitingMessages();
+  // From within an open error box's loop: one pass of the layer's message handling (the events the
+  // window procedure queued, one paint, the due ticks), then the box's timer set again.
+  void ModalPass();
+  // Sets the box's thread timer for the layer's next tick, or for at once when events wait; kills it
+  // when no box is open or nothing is scheduled.
+  void SetModalTimer();
+  static void CALLBACK ModalTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
 
   std::deque<platform::Event> events_;
   std::vector<UINT_PTR> timers_;
+  int boxes_open_ = 0;        // error boxes open, nested ones counted
+  UINT_PTR modal_timer_ = 0;  // the thread timer that wakes the layer while a box is open, or 0
   HWND window_ = nullptr;
   uint64_t counter_frequency_ = 0;
 };

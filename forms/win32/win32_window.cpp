@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "forms/core/colors.h"
@@ -93,8 +94,9 @@ void CopyFrameToDc(HDC dc, const Frame& frame, const Rect& area) {
                     shown.Left, 0, 0, static_cast<UINT>(rows), frame.Row(shown.Top), &info, DIB_RGB_COLORS);
 }
 
-Win32Window::Win32Window(const platform::WindowDesign& design, std::deque<platform::Event>* events)
-    : design_(design), events_(events) {
+Win32Window::Win32Window(const platform::WindowDesign& design, std::deque<platform::Event>* events,
+                         std::function<void()> events_waiting)
+    : design_(design), events_(events), events_waiting_(std::move(events_waiting)) {
   RegisterWindowClass(&Win32Window::WindowProc);
   const SIZE outer = OuterSizeFor(design.client_width, design.client_height);
   const std::wstring caption = Widen(design.caption_utf8);
@@ -220,7 +222,11 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
   }
   auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (window == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return window->OnMessage(message, wparam, lparam);
+  const LRESULT result = window->OnMessage(message, wparam, lparam);
+  // The layer's own loop takes the events when it next looks; a loop of the platform's (a message
+  // box's) never does, so the backend is told once the message is handled.
+  if (!window->events_->empty() && window->events_waiting_) window->events_waiting_();
+  return result;
 }
 
 LRESULT Win32Window::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 
 #include "forms/core/platform.h"
 #include "forms/win32/win32_dpi.h"
@@ -19,8 +20,10 @@ inline constexpr const wchar_t* kWindowClassName = L"forms.TForm";
 
 class Win32Window : public platform::Window {
  public:
-  // Builds the window hidden. Events its messages give are appended to `events`.
-  Win32Window(const platform::WindowDesign& design, std::deque<platform::Event>* events);
+  // Builds the window hidden. Events its messages give are appended to `events`; after each message
+  // that leaves events waiting, `events_waiting` (when given) is called.
+  Win32Window(const platform::WindowDesign& design, std::deque<platform::Event>* events,
+              std::function<void()> events_waiting = {});
   ~Win32Window() override;
   Win32Window(const Win32Window&) = delete;
   Win32Window& operator=(const Win32Window&) = delete;
@@ -46,6 +49,7 @@ class Win32Window : public platform::Window {
   platform::WindowDesign design_;
   int dpi_ = Scale::kDesignDpi;
   std::deque<platform::Event>* events_;
+  std::function<void()> events_waiting_;
   // The frame last presented: a repaint request is answered from it at once, before the layer repaints.
   const Frame* frame_ = nullptr;
   // After a size change the next Present shows the whole frame.

@@ -79,7 +79,22 @@ stop_program() {
     pid=""
   fi
 }
-trap stop_program EXIT
+# Wine's density (its registry's LogPixels, read by each program as it starts): set for the last checks,
+# and removed again however the script ends, so that the tests run after it in the same prefix see 96 dpi.
+log_pixels_set=0
+set_log_pixels() {  # a dword value, or - to remove it
+  local value="$1"
+  [ "$value" != - ] && value="dword:$(printf '%08x' "$value")"
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=%s\r\n' "$value" >"$scratch/dpi.reg"
+  # The server holds the registry: the value is in force for every program started after regedit ends.
+  "$loader" regedit /S "Z:${scratch//\//\\}\\dpi.reg"
+  log_pixels_set=$([ "$1" = - ] && echo 0 || echo 1)
+}
+finish() {
+  stop_program
+  if [ "$log_pixels_set" = 1 ]; then set_log_pixels -; fi
+}
+trap finish EXIT
 
 press() {  # keys, sent to the window with the focus
   xdotool windowactivate --sync "$window" >/dev/null 2>&1
@@ -253,13 +268,7 @@ if check "the error box opens, headed with the program's title" within 60 find_w
 fi
 stop_program
 
-# --- On a screen of 192 pixels per inch (Wine's LogPixels): both programs at double size -----------------
-set_log_pixels() {  # a dword value, or - to remove it
-  local value="$1"
-  [ "$value" != - ] && value="dword:$(printf '%08x' "$value")"
-  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=%s\r\n' "$value" >"$scratch/dpi.reg"
-  "$loader" regedit /S "Z:${scratch//\//\\}\\dpi.reg" && wineserver -w
-}
+# --- On a screen of 192 pixels per inch: both programs at double size -------------------------------------
 echo "duelpad.exe and duelpick.exe at 200 %"
 set_log_pixels 192
 start_program "$folder" duelpad.exe
