@@ -26,13 +26,13 @@ void TForm::CreateHandle() {
     design.icon_size = TIconTable::kSize;
   }
   window_ = platform::Current().CreateWindow(design);
-  scale_ = Scale(window_ ? window_->Dpi() : Scale::kDesignDpi);
+  // The canvas holds the window's scale; the frame and the mapping of presses follow it.
+  canvas_.SetScale(Scale(window_ ? window_->Dpi() : Scale::kDesignDpi));
   // Drawn where the window shows it from, when the window offers the memory.
   if (window_) frame_.UseStorage(window_->Storage());
-  const platform::WindowDesign device = platform::ScaledDesign(design, scale_);
+  const platform::WindowDesign device = platform::ScaledDesign(design, canvas_.DeviceScale());
   frame_.Resize(device.client_width, device.client_height, ColorToPixel(Color));
   canvas_.SetTarget(&frame_);
-  canvas_.SetScale(scale_);
   canvas_.SetClip(Region(ClientRect()));
   // The canvas brush takes the window's colour and the canvas font is a copy of the window's font.
   canvas_.Brush->Color.Initialize(Color);
@@ -66,7 +66,8 @@ void TForm::KeyDown(WORD key, TShiftState shift) {
 }
 
 void TForm::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  const int X = scale_.DesignPixel(x), Y = scale_.DesignPixel(y);
+  const Scale& scale = canvas_.DeviceScale();
+  const int X = scale.DesignPixel(x), Y = scale.DesignPixel(y);
   if (OnMouseDown) Application->Guard([&] { OnMouseDown(this, button, shift, X, Y); });
 }
 
@@ -89,9 +90,8 @@ void TForm::ClientResized(int width, int height) {
 
 void TForm::DpiChanged(int dpi) {
   const Scale scale(dpi);
-  if (scale == scale_) return;
-  scale_ = scale;
-  canvas_.SetScale(scale_);
+  if (scale == canvas_.DeviceScale()) return;
+  canvas_.SetScale(scale);
   InvalidateArea({});
 }
 

@@ -54,7 +54,6 @@ class TForm : public TComponent {
   // The window is now on a screen of `dpi` pixels per inch: everything is drawn anew at its scale. The
   // platform's new client size comes as a resize.
   void DpiChanged(int dpi);
-  const Scale& DeviceScale() const { return scale_; }
   // Erases the part that needs paint with the window colour and calls OnPaint with drawing clipped to it.
   void PaintInvalid();
   // Shows on screen what has been drawn since the last call.
@@ -73,7 +72,6 @@ class TForm : public TComponent {
   Rect ClientRect() const { return frame_.Bounds(); }
 
   TCanvas canvas_;
-  Scale scale_;
   Frame frame_;
   Region invalid_;
   std::unique_ptr<platform::Window> window_;
