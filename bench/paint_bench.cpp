@@ -14,7 +14,7 @@
 #include "duelpad/form1.h"
 #include "duelpad/screen_texts.h"
 #include "duelpick/form1.h"
-#include "forms/core/bmp_decode.h"
+#include "forms/bmp/bmp_decode.h"
 #include "forms/headless/headless.h"
 #include "forms/text/font_locator.h"
 #include "forms/text/freetype_engine.h"

@@ -13,7 +13,7 @@
 
 #include "duelpad/form1.h"
 #include "duelpick/form1.h"
-#include "forms/core/bmp_decode.h"
+#include "forms/bmp/bmp_decode.h"
 #include "forms/core/resample.h"
 #include "forms/core/scale.h"
 #include "forms/headless/headless.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "forms/core/bmp_decode.h"
+#include "forms/bmp/bmp_decode.h"
 #include "forms/core/region.h"
 
 namespace forms {

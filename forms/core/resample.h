@@ -7,7 +7,7 @@
 // edges stay as sharp as the factor allows and no pixel is doubled more than its neighbours.
 #pragma once
 
-#include "forms/core/bmp_decode.h"
+#include "forms/bmp/decoded_image.h"
 #include "forms/core/region.h"
 
 namespace forms {

@@ -8,7 +8,7 @@
 // Keys and mouse: virtual-key codes and client positions as injected (PressKey, Click); no translation.
 // Error box: recorded in ErrorBoxes() (title and text); it returns at once, as if dismissed.
 // Halt: throws Halted with the exit code, so that a test sees the program end.
-// File reading: the system's own (posix/read_file.cpp; win32/read_file.cpp in Windows builds).
+// File reading: the system's own (io/read_file_posix.cpp; win32/read_file.cpp in Windows builds).
 #include <deque>
 
 #include "forms/headless/headless.h"

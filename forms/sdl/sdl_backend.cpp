@@ -16,7 +16,7 @@
 //   Lost display:   the process ends at once with a message on standard error and exit code 1.
 //   Density:        Xft.dpi from the X display's resource database; on Wayland the output's scale, which
 //                   SDL applies to the window's pixels (sdl_display_scale.cpp). Read when the window is built.
-//   File reading:   POSIX (forms/posix/read_file.cpp).
+//   File reading:   POSIX (forms/io/read_file_posix.cpp).
 #include <unistd.h>
 
 #include <chrono>

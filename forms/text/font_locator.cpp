@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "forms/core/stand_in_fit.h"
+#include "forms/text_fit/stand_in_fit.h"
 
 namespace forms::text {
 namespace {

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string_view>
 
-#include "forms/core/stand_in_fit.h"
-#include "forms/core/tahoma_metrics.h"
+#include "forms/text_fit/stand_in_fit.h"
+#include "forms/text_fit/tahoma_metrics.h"
 
 namespace forms::text {
 namespace {

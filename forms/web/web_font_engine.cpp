@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "forms/core/stand_in_fit.h"
-#include "forms/core/tahoma_metrics.h"
+#include "forms/text_fit/stand_in_fit.h"
+#include "forms/text_fit/tahoma_metrics.h"
 #include "forms/web/browser.h"
 
 namespace forms::web {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "forms/core/stand_in_fit.h"
-#include "forms/core/tahoma_metrics.h"
+#include "forms/text_fit/stand_in_fit.h"
+#include "forms/text_fit/tahoma_metrics.h"
 #include "forms/win32/wide_text.h"
 
 namespace forms::win32 {

@@ -1,6 +1,6 @@
 // Tests of DecodeBmp: the reference pictures (reference/), hand-built well-formed and damaged files, and the
 // inputs the fuzzer once tripped over.
-#include "forms/core/bmp_decode.h"
+#include "forms/bmp/bmp_decode.h"
 
 #include <gtest/gtest.h>
 

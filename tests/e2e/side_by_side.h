@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "forms/core/bmp_decode.h"
+#include "forms/bmp/bmp_decode.h"
 
 namespace e2e {
 

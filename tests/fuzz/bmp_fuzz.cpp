@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "forms/core/bmp_decode.h"
+#include "forms/bmp/bmp_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const forms::BmpResult result = forms::DecodeBmp(std::span<const uint8_t>(data, size));

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/core/tahoma_metrics.h"
+#include "forms/text_fit/tahoma_metrics.h"
 #include "forms/text/default_engine.h"
 #include "forms/text/font_locator.h"
 #include "forms/text/freetype_engine.h"

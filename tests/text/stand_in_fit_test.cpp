@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "forms/core/stand_in_fit.h"
-#include "forms/core/tahoma_metrics.h"
+#include "forms/text_fit/stand_in_fit.h"
+#include "forms/text_fit/tahoma_metrics.h"
 #include "forms/text/font_locator.h"
 
 namespace forms {

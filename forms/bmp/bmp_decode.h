@@ -9,16 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "forms/bmp/decoded_image.h"
+
 namespace forms {
-
-// A decoded picture: 0x00RRGGBB per pixel, rows top to bottom, no padding.
-struct DecodedImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-
-  bool Empty() const { return width == 0 || height == 0; }
-};
 
 // The decoder's error texts, worded as a Windows bitmap loader words them.
 inline constexpr const char kStreamReadError[] = "Stream read error";

@@ -7,7 +7,7 @@
 //   40        Windows info header; bit-field masks, when used, follow it (12 bytes, 16 with alpha).
 //   52, 56    info header with the masks inside it (56 adds the alpha mask).
 //   108, 124  V4 and V5 headers; the colour-space, gamma and profile fields are ignored.
-#include "forms/core/bmp_headers.h"
+#include "forms/bmp/bmp_headers.h"
 
 #include <bit>
 #include <climits>

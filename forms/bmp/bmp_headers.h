@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "forms/core/bmp_reader.h"
+#include "forms/bmp/bmp_reader.h"
 
 namespace forms::bmp {
 

@@ -1,7 +1,7 @@
 // Uncompressed pixel data: palette indices at 1, 4 and 8 bits, direct colour at 16, 24 and 32 bits, and
 // 16/32-bit bit fields. ReadLayout has checked that every byte read here is inside the file, so the row
 // loops read through plain pointers.
-#include "forms/core/bmp_pixels.h"
+#include "forms/bmp/bmp_pixels.h"
 
 #include <bit>
 #include <cstddef>

@@ -17,11 +17,11 @@
 //                               a header-only file naming a huge picture is "too large".
 // Damaged pixel data is always refused, never partly decoded. The file-size and image-size fields of the
 // headers are not trusted and not read. An empty input (0 bytes) decodes to an empty picture without error.
-#include "forms/core/bmp_decode.h"
+#include "forms/bmp/bmp_decode.h"
 
-#include "forms/core/bmp_headers.h"
-#include "forms/core/bmp_pixels.h"
-#include "forms/core/bmp_reader.h"
+#include "forms/bmp/bmp_headers.h"
+#include "forms/bmp/bmp_pixels.h"
+#include "forms/bmp/bmp_reader.h"
 
 namespace forms {
 namespace {

@@ -21,7 +21,7 @@
 // bytes can describe a picture of hundreds of megabytes, and a damaged stream must not cost that.
 #include <cstddef>
 
-#include "forms/core/bmp_pixels.h"
+#include "forms/bmp/bmp_pixels.h"
 
 namespace forms::bmp {
 

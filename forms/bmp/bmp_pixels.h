@@ -1,9 +1,9 @@
 // The pixel decoders: uncompressed and bit-field data (bmp_pixels.cpp) and RLE8/RLE4 (bmp_rle.cpp).
 #pragma once
 
-#include "forms/core/bmp_decode.h"
-#include "forms/core/bmp_headers.h"
-#include "forms/core/bmp_reader.h"
+#include "forms/bmp/bmp_decode.h"
+#include "forms/bmp/bmp_headers.h"
+#include "forms/bmp/bmp_reader.h"
 
 namespace forms::bmp {
 
