@@ -22,11 +22,11 @@ fi
 [ $# -gt 0 ] || { echo "usage: $0 [--architecture ARCH] PACKAGE..." >&2; exit 2; }
 
 missing=()
-foreign=0  # a missing package is of the foreign architecture
+foreign=()  # the missing packages of the foreign architecture
 for p in "$@"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" && continue
   missing+=("$p")
-  if [ -n "$architecture" ] && [ "${p%:"$architecture"}" != "$p" ]; then foreign=1; fi
+  if [ -n "$architecture" ] && [ "${p%:"$architecture"}" != "$p" ]; then foreign+=("$p"); fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -44,8 +44,8 @@ run() {  # runs a command as root, its output in the log; shows the log when it 
     exit 1
   fi
 }
-if [ "$foreign" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
-  echo "Adding the $architecture architecture to dpkg (for ${missing[*]})"
+if [ ${#foreign[@]} -gt 0 ] && ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+  echo "Adding the $architecture architecture to dpkg (for ${foreign[*]})"
   run dpkg --add-architecture "$architecture"
 fi
 run apt-get update -qq
