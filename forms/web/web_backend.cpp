@@ -17,10 +17,12 @@
 // Mouse: presses on the canvas, left, middle and right, at their position in the canvas's pixels; every
 //   second press of a series (MouseEvent.detail) is a double click. No context menu on the canvas.
 // Files: fetched from the page's folder (web_read_file.cpp); the full path is the file's address, the
-//   reason the HTTP status text.
+//   reason the HTTP status text or the page's ("Timed out", "The transfer was cut off"). Escape during the
+//   wait for a file or the face ends the program at once.
 // Text: the browser's text drawing (web_text.js, web_font_engine.cpp).
 // Error box: the layer's own box in a small window over the game (web_error_box.cpp), run by the core's
 //   modal loop: presses elsewhere on the page do nothing, keys are the box's.
+// Announcements: a new paragraph in the page's live region (Module.liveRegion).
 // Halt: the listeners and the canvas go, the page is told (Module.onHalt), the program's stack unwinds.
 // Close: none; closing the page ends the program with it.
 #include <emscripten/emscripten.h>
@@ -144,6 +146,8 @@ class WebBackend : public platform::Backend {
   }
 
   [[noreturn]] void Halt(int exit_code) override { forms_web_halt(exit_code); }
+
+  void Announce(const std::string& text) override { forms_web_announce(text.c_str()); }
 
   std::string ProgramFileName() override {
     char name[256] = "";

@@ -22,18 +22,21 @@ const types = {
 };
 
 // Serves `root` on 127.0.0.1 at a free port. `overrides` (also the server's `overrides`, which can be
-// changed between page loads) maps a path ("/key.bmp") to the bytes to send instead of the file, or to
-// null for a 404. Nothing is cached, so every page load reads afresh.
+// changed between page loads) maps a path ("/key.bmp") to the bytes to send instead of the file, to null
+// for a 404, or to a fault below, which answers for the file. Nothing is cached, so every page load reads
+// afresh.
 export async function serve(root, overrides = {}) {
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const name = url.pathname === '/' ? '/index.html' : decodeURIComponent(url.pathname);
     const headers = { 'Cache-Control': 'no-store' };
     let body;
-    if (Object.hasOwn(overrides, name)) {
+    let fault = null;
+    if (Object.hasOwn(overrides, name) && typeof overrides[name] !== 'function') {
       body = overrides[name];
     } else if (!name.includes('..')) {
       body = await readFile(path.join(root, name)).catch(() => null);
+      if (Object.hasOwn(overrides, name)) fault = overrides[name];
     }
     if (body === null || body === undefined) {
       response.writeHead(404, headers);
@@ -41,13 +44,53 @@ export async function serve(root, overrides = {}) {
       return;
     }
     headers['Content-Type'] = types[path.extname(name)] || 'application/octet-stream';
+    if (fault) return fault(response, headers, body);
     response.writeHead(200, headers);
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const address = `http://127.0.0.1:${server.address().port}`;
-  return { address, overrides, close: () => new Promise((resolve) => server.close(resolve)) };
+  const close = () => {
+    const closed = new Promise((resolve) => server.close(resolve));
+    // Held and slowed answers end with the server.
+    server.closeAllConnections();
+    return closed;
+  };
+  return { address, overrides, close };
 }
+
+// Faults the server can answer a file with.
+export const faults = {
+  // Sends the first `bytes` of the file, with the whole file's length, then holds the answer open; 0
+  // holds it before any byte of the body.
+  hold: (bytes = 0) => (response, headers, body) => {
+    response.writeHead(200, { ...headers, 'Content-Length': body.length });
+    if (bytes > 0) response.write(body.subarray(0, bytes));
+  },
+  // Sends the first `bytes` with the whole file's length, then closes the connection.
+  cut: (bytes) => (response, headers, body) => {
+    response.writeHead(200, { ...headers, 'Content-Length': body.length });
+    response.write(body.subarray(0, bytes), () => response.socket.destroy());
+  },
+  // Sends the file `bytesPerSecond` at a time, once a second.
+  slow: (bytesPerSecond) => (response, headers, body) => {
+    response.writeHead(200, { ...headers, 'Content-Length': body.length });
+    let sent = 0;
+    const next = () => {
+      if (response.destroyed) return;
+      response.write(body.subarray(sent, sent + bytesPerSecond));
+      sent += bytesPerSecond;
+      if (sent >= body.length) return response.end();
+      setTimeout(next, 1000);
+    };
+    next();
+  },
+  // Sends the file under another Content-Type.
+  mistype: (type) => (response, headers, body) => {
+    response.writeHead(200, { ...headers, 'Content-Type': type });
+    response.end(body);
+  },
+};
 
 // Headless Chromium with a fresh profile; nothing of it reaches out to the network.
 export async function launch() {
@@ -71,13 +114,19 @@ export async function launch() {
   return browser;
 }
 
-// Opens `page` of the site and waits until the game has shown its first frame. Errors the page raises
-// are collected in `page.errors`.
-export async function openGame(browser, address, name) {
+// Opens `page` of the site (`address` may be a file: URL's folder too). Errors the page raises, uncaught
+// ones and unhandled rejections, are collected in `page.errors`.
+export async function openPage(browser, address, name) {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error));
   await page.goto(`${address}/${name}`);
+  return page;
+}
+
+// Opens `page` of the site and waits until the game has shown its first frame.
+export async function openGame(browser, address, name) {
+  const page = await openPage(browser, address, name);
   await waitForFirstFrame(page);
   return page;
 }
