@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import { click, faults, launch, openPage, pressKey, serve, siteDir, waitForFirstFrame } from './support.mjs';
 
 // How long the page waits for a byte before it gives a request up (gameIdleLimit in game.html.in).
@@ -22,10 +22,14 @@ async function errorBoxText(page, timeout) {
 }
 
 async function waitForText(page, selector, pattern, timeout = 10000) {
-  await page.waitForFunction((s, source) => {
-    const element = document.querySelector(s);
-    return element && !element.hidden && new RegExp(source).test(element.textContent);
-  }, { timeout }, selector, pattern.source);
+  try {
+    await page.waitForFunction((s, source) => {
+      const element = document.querySelector(s);
+      return element && !element.hidden && new RegExp(source).test(element.textContent);
+    }, { timeout }, selector, pattern.source);
+  } catch (error) {
+    throw new Error(`${selector} never said ${pattern}; it says ${JSON.stringify(await text(page, selector))}`);
+  }
   return text(page, selector);
 }
 
@@ -42,6 +46,14 @@ describe('the game pages', () => {
   after(async () => {
     await browser?.close();
     await server?.close();
+  });
+  // Each test's faults are its own, and a page a failed test left open holds none of the browser's
+  // connections to the server.
+  beforeEach(() => {
+    for (const file of Object.keys(server.overrides)) delete server.overrides[file];
+  });
+  afterEach(async () => {
+    for (const page of await browser.pages()) await page.close();
   });
 
   test('the waiting text names what is on its way, with the bytes so far; Escape then ends the game', async () => {
@@ -87,8 +99,8 @@ describe('the game pages', () => {
     ];
     for (const c of cases) {
       server.overrides['/key.bmp'] = c.fault;
-      const page = await openPage(browser, server.address, 'duelpick.html');
       const started = Date.now();
+      const page = await openPage(browser, server.address, 'duelpick.html');
       assert.equal(await errorBoxText(page, c.within), `Cannot open file "${server.address}/key.bmp". ${c.reason}.`);
       if (c.reason === 'Timed out') assert.ok(Date.now() - started >= kIdleLimit - 1000, 'gave up too soon');
       assert.equal(await text(page, '#waiting'), null, c.reason);

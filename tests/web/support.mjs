@@ -114,13 +114,14 @@ export async function launch() {
   return browser;
 }
 
-// Opens `page` of the site (`address` may be a file: URL's folder too). Errors the page raises, uncaught
-// ones and unhandled rejections, are collected in `page.errors`.
+// Opens `page` of the site (`address` may be a file: URL's folder too), without waiting for all that
+// the page loads. Errors the page raises, uncaught ones and unhandled rejections, are collected in
+// `page.errors`.
 export async function openPage(browser, address, name) {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error));
-  await page.goto(`${address}/${name}`);
+  await page.goto(`${address}/${name}`, { waitUntil: 'domcontentloaded' });
   return page;
 }
 
