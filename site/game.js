@@ -52,7 +52,17 @@
     waiting.hidden = !busy;
     if (busy) waiting.textContent = 'Loading the game, waiting for ' + names.join(', ') + '.';
   }
-  gameWaitingChanged = showWaiting;
+  // New bytes are shown ten times a second at most: a file comes in many small pieces.
+  var soon = 0;
+  gameWaitingChanged = function (bytesOnly) {
+    if (bytesOnly) {
+      if (!soon) soon = setTimeout(gameWaitingChanged, 100);
+      return;
+    }
+    clearTimeout(soon);
+    soon = 0;
+    showWaiting();
+  };
 
   function end() {
     ended.hidden = false;
@@ -71,19 +81,20 @@
     end();
   });
 
-  // The game's script, loaded after this one, so that its failure to come can be said here.
+  // The game's script, whose tag follows this one's: its arrival, or its failure to come, is heard here.
   var gameScript = new Promise(function (resolve) {
-    var element = document.createElement('script');
-    element.src = program + '.js';
-    element.onload = function () {
+    var isGameScript = function (e) {
+      return e.target.tagName === 'SCRIPT' && e.target.getAttribute('src') === program + '.js';
+    };
+    document.addEventListener('load', function (e) {
+      if (!isGameScript(e)) return;
       scriptArrived = true;
       showWaiting();
       resolve();
-    };
-    element.onerror = function () {
-      say('The game could not be loaded: its script, ' + program + '.js, could not be had.');
-    };
-    document.body.append(element);
+    }, true);
+    document.addEventListener('error', function (e) {
+      if (isGameScript(e)) say('The game could not be loaded: its script, ' + program + '.js, could not be had.');
+    }, true);
   });
 
   function run(canvas) {
@@ -91,18 +102,24 @@
     loading = thisRun;
     announce.replaceChildren();
     showWaiting();
+    // The game's script starts at once, while the module may still be compiling: it looks for the face
+    // meanwhile.
     gameScript.then(function () {
-      return gameModule;
-    }).then(function (module) {
       if (thisRun.cancelled) return;
       window[script.dataset.start]({
         instantiateWasm: function (imports, receive) {
-          WebAssembly.instantiate(module, imports).then(function (instance) {
+          gameModule.then(function (module) {
             if (thisRun.cancelled) return;
-            loading = null;
-            receive(instance, module);
+            WebAssembly.instantiate(module, imports).then(function (instance) {
+              if (thisRun.cancelled) return;
+              loading = null;
+              receive(instance, module);
+            }, function (error) {
+              say('The game could not be started: ' + error.message);
+            });
           }, function (error) {
-            say('The game could not be started: ' + error.message);
+            say('The game could not be loaded: its module, ' + program + '.wasm, could not be had (' +
+                error.message + ').');
           });
           return {};
         },
@@ -115,10 +132,9 @@
         onAbort: function (what) {
           say('The game stopped: ' + what);
         },
+      }).catch(function () {
+        // Said in the page by onAbort.
       });
-    }, function (error) {
-      say('The game could not be loaded: its module, ' + program + '.wasm, could not be had (' + error.message +
-          ').');
     });
   }
 

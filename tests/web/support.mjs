@@ -114,14 +114,15 @@ export async function launch() {
   return browser;
 }
 
-// Opens `page` of the site (`address` may be a file: URL's folder too), without waiting for all that
-// the page loads. Errors the page raises, uncaught ones and unhandled rejections, are collected in
-// `page.errors`.
+// Opens a game's page (`address` may be a file: URL's folder too) and waits only until the page holds
+// its scripts' tags: the game's script may be held back. Errors the page raises, uncaught ones and
+// unhandled rejections, are collected in `page.errors`.
 export async function openPage(browser, address, name) {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error));
-  await page.goto(`${address}/${name}`, { waitUntil: 'domcontentloaded' });
+  page.goto(`${address}/${name}`).catch(() => {});
+  await page.waitForSelector('script[data-program]', { timeout: 20000 });
   return page;
 }
 
