@@ -39,13 +39,19 @@
   var scriptArrived = false;
   var loading = null;  // the run that is loading, until its program runs: { canvas, cancelled }
 
+  // A count with a comma between thousands, as English writes it (without the cost of the browser's first
+  // use of its locale data).
+  function count(n) {
+    return String(n).replace(/\B(?=(\d{3})+$)/g, ',');
+  }
+
   // The waiting text: what the game is still waiting for, with the bytes so far, while it loads.
   function showWaiting() {
     var names = [];
     if (!scriptArrived) names.push(program + '.js');
     gameRequests.forEach(function (request) {
-      var soFar = request.bytes.toLocaleString('en') + ' bytes';
-      if (request.size >= request.bytes && request.size > 0) soFar += ' of ' + request.size.toLocaleString('en');
+      var soFar = count(request.bytes) + ' bytes';
+      if (request.size >= request.bytes && request.size > 0) soFar += ' of ' + count(request.size);
       names.push(request.name + ' (' + soFar + ' so far)');
     });
     var busy = names.length > 0 && problem.hidden && ended.hidden;
