@@ -88,14 +88,6 @@ class ScaledDesktopTest : public ProgramTest, public ::testing::WithParamInterfa
     EXPECT_EQ(removed, 0) << "xrdb -remove";
   }
 
-  // Merges `Xft.dpi: <dpi>` into the display's resource database, as a desktop's settings daemon does.
-  static bool SetXftDpi(int dpi) {
-    FILE* xrdb = popen("xrdb -nocpp -merge", "w");
-    if (xrdb == nullptr) return false;
-    fprintf(xrdb, "Xft.dpi: %d\n", dpi);
-    return pclose(xrdb) == 0;
-  }
-
   int Dpi() const { return GetParam().dpi; }
   bool Pad() const { return std::string(GetParam().program) == "duelpad"; }
   const Layout& Places() const { return Pad() ? kDuelpad : kDuelpick; }
