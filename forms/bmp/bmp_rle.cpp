@@ -17,7 +17,7 @@
 // delta's move to the right, lands outside the picture too, until an end of line starts the next row. A
 // delta's rise is still followed then. We do the same.
 //
-// The decoder refuses (kNotValid), rather than clip or wrap:
+// Beyond that the decoder refuses (kNotValid), rather than clip or wrap:
 //   - any pixel command once every row has been passed;
 //   - a delta that, from inside its row, leaves the row, or that moves past the top row;
 //   - an end of line once every row has been passed;
