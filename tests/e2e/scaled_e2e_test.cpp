@@ -6,7 +6,6 @@
 // run_in_xvfb.sh runs this binary twice on a private Xvfb large enough for the scaled windows (E2E_SCREEN):
 // the games in the bare pass, the framed window's place under openbox.
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include <cstdlib>
 #include <filesystem>
