@@ -19,6 +19,9 @@ const types = {
   '.ttf': 'font/ttf',
   '.bmp': 'image/bmp',
   '.txt': 'text/plain; charset=utf-8',
+  '.css': 'text/css',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` on 127.0.0.1 at a free port. `overrides` (also the server's `overrides`, which can be
