@@ -188,9 +188,10 @@ mergeInto(LibraryManager.library, {
       return Math.min(width / FormsWeb.design[0], height / FormsWeb.design[1]);
     },
 
-    // The layer's density: the fit times the page's device pixel ratio, in pixels per inch.
+    // The layer's density: the fit times the page's device pixel ratio, in whole pixels per inch, taken
+    // down so that the game never outgrows its room.
     dpi: function() {
-      return Math.max(1, Math.round(96 * FormsWeb.fit() * (window.devicePixelRatio || 1)));
+      return Math.max(1, Math.floor(96 * FormsWeb.fit() * (window.devicePixelRatio || 1) + 1e-6));
     },
 
     // The layer draws at 96 to 480 pixels per inch (forms/core/scale.h); a game shown smaller or larger

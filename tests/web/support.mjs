@@ -26,12 +26,17 @@ const types = {
 
 // Serves `root` on 127.0.0.1 at a free port. `overrides` (also the server's `overrides`, which can be
 // changed between page loads) maps a path ("/key.bmp") to the bytes to send instead of the file, or to
-// null for a 404. Nothing is cached, so every page load reads afresh.
-export async function serve(root, overrides = {}) {
+// null for a 404; the server's `delays` maps a path to the milliseconds its answer waits. Nothing is
+// cached, so every page load reads afresh. The site's service worker, which would keep the files and so
+// hide the overrides, is served only when `worker` is set.
+export async function serve(root, overrides = {}, { worker = false } = {}) {
+  const delays = {};
+  if (!worker) overrides['/sw.js'] = null;
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const name = url.pathname === '/' ? '/index.html' : decodeURIComponent(url.pathname);
     const headers = { 'Cache-Control': 'no-store' };
+    if (delays[name]) await new Promise((resolve) => setTimeout(resolve, delays[name]));
     let body;
     if (Object.hasOwn(overrides, name)) {
       body = overrides[name];
@@ -49,7 +54,14 @@ export async function serve(root, overrides = {}) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const address = `http://127.0.0.1:${server.address().port}`;
-  return { address, overrides, close: () => new Promise((resolve) => server.close(resolve)) };
+  return {
+    address, overrides, delays,
+    // Ends the server and every connection it holds: the site is then out of reach, as off line.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
+  };
 }
 
 // Headless Chromium with a fresh profile; nothing of it reaches out to the network.
@@ -74,15 +86,37 @@ export async function launch() {
   return browser;
 }
 
-// Opens `page` of the site and waits until the game has shown its first frame. Errors the page raises
-// are collected in `page.errors`.
-export async function openGame(browser, address, name) {
+// A new page whose errors are collected in `page.errors`; `viewport` as puppeteer's setViewport takes it.
+export async function newPage(browser, viewport = null) {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error));
+  if (viewport) await page.setViewport(viewport);
+  return page;
+}
+
+// Opens `page` of the site and waits until the game has shown its first frame. Errors the page raises
+// are collected in `page.errors`.
+export async function openGame(browser, address, name, viewport = null) {
+  const page = await newPage(browser, viewport);
   await page.goto(`${address}/${name}`);
   await waitForFirstFrame(page);
   return page;
+}
+
+// Touches the screen with one finger at each of `points` (page positions in CSS pixels) at the same
+// moment, then lifts them all.
+export async function touch(page, points) {
+  const session = await page.createCDPSession();
+  const touchPoints = points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1, radiusX: 1, radiusY: 1, force: 1 }));
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await session.detach();
+}
+
+// Waits until the page has run its tasks and painted once more: what a press set off has been drawn.
+export async function settled(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
 }
 
 export async function waitForFirstFrame(page) {
