@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync, existsSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 // The site put together by the build (scripts/test-web.sh passes it); the browser to drive.
@@ -64,8 +65,8 @@ export async function serve(root, overrides = {}, { worker = false } = {}) {
   };
 }
 
-// Headless Chromium with a fresh profile; nothing of it reaches out to the network.
-export async function launch() {
+// Headless Chromium with a fresh profile; nothing of it reaches out to the network. `args`: more switches.
+export async function launch(args = [], options = {}) {
   if (!existsSync(chromiumPath)) throw new Error(`no browser at ${chromiumPath} (apt-get install chromium)`);
   const profile = mkdtempSync(path.join(os.tmpdir(), 'duel-chromium-'));
   const browser = await puppeteer.launch({
@@ -76,7 +77,9 @@ export async function launch() {
       '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
       // Timers keep their time in a page the headless browser considers hidden.
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+      ...args,
     ],
+    ...options,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -84,6 +87,22 @@ export async function launch() {
     rmSync(profile, { recursive: true, force: true });
   };
   return browser;
+}
+
+// The site served and a browser, started before a file's tests and ended after them: the returned
+// object's `server` and `browser`. `worker` serves the site's service worker; `args` are the browser's
+// switches; `options` puppeteer's (defaultViewport: null gives pages the window's size and density).
+export function siteAndBrowser({ worker = false, args = [], options = {} } = {}) {
+  const fixture = {};
+  before(async () => {
+    fixture.server = await serve(siteDir, {}, { worker });
+    fixture.browser = await launch(args, options);
+  });
+  after(async () => {
+    await fixture.browser?.close();
+    await fixture.server?.close();
+  });
+  return fixture;
 }
 
 // A new page whose errors are collected in `page.errors`; `viewport` as puppeteer's setViewport takes it.

@@ -3,8 +3,8 @@
 // by a tap on its title and played with both players' on-screen controls touched at the same moment; the
 // controls' names, and that nothing on screen tells which was touched.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { Picture, colours, launch, newPage, openGame, serve, settled, siteDir, touch } from './support.mjs';
+import { describe, test } from 'node:test';
+import { Picture, colours, openGame, settled, siteAndBrowser, touch } from './support.mjs';
 
 const devices = [
   { name: 'a phone upright', viewport: { width: 390, height: 844 } },
@@ -57,22 +57,12 @@ function centre(control) {
 }
 
 describe('both games on touch screens', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await serve(siteDir);
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const site = siteAndBrowser();
 
   for (const device of devices) {
     for (const game of games) {
       test(`${game.page} on ${device.name}: as large as the screen allows, drawn at the density shown`, async () => {
-        const page = await openGame(browser, server.address, game.page, device.viewport);
+        const page = await openGame(site.browser, site.server.address, game.page, device.viewport);
         const place = await placement(page);
         assert.ok(place.scroll.width <= place.viewport.width, `nothing to scroll sideways: ${place.scroll.width}`);
         assert.ok(place.canvas.left >= 0 && place.canvas.right <= place.viewport.width + 0.01, 'inside the screen');
@@ -116,7 +106,7 @@ describe('both games on touch screens', () => {
 
   test('turned from upright to sideways, the game follows and is drawn again at its new density', async () => {
     const game = games[1];
-    const page = await openGame(browser, server.address, game.page, devices[0].viewport);
+    const page = await openGame(site.browser, site.server.address, game.page, devices[0].viewport);
     const upright = await placement(page);
     await page.setViewport(devices[1].viewport);
     await page.waitForFunction((w) => document.querySelector('canvas#form').width !== w, { timeout: 15000 },
@@ -134,7 +124,7 @@ describe('both games on touch screens', () => {
 
   test('duelpick played by taps on a phone held sideways', async () => {
     const game = games[1];
-    const page = await openGame(browser, server.address, game.page, devices[1].viewport);
+    const page = await openGame(site.browser, site.server.address, game.page, devices[1].viewport);
     const place = await placement(page);
     const tap = async (x, y) => {
       await touch(page, [at(place, game, x, y)]);
@@ -155,7 +145,7 @@ describe('both games on touch screens', () => {
 
   test('duelpad on a phone upright: a tap on the title opens, both players touch at once', async () => {
     const game = games[0];
-    const page = await openGame(browser, server.address, game.page, devices[0].viewport);
+    const page = await openGame(site.browser, site.server.address, game.page, devices[0].viewport);
     const place = await placement(page);
     const control = (name) => centre(place.controls.find((c) => c.name === name));
     const square = async () => {
@@ -189,7 +179,7 @@ describe('both games on touch screens', () => {
   });
 
   test("duelpad's controls: buttons named by player and choice that give nothing away", async () => {
-    const page = await openGame(browser, server.address, 'duelpad.html', devices[1].viewport);
+    const page = await openGame(site.browser, site.server.address, 'duelpad.html', devices[1].viewport);
     const controls = () => page.$$eval('.controls button', (buttons) => buttons.map((b) => {
       const style = getComputedStyle(b);
       return { tag: b.tagName, name: b.getAttribute('aria-label'),
@@ -209,7 +199,7 @@ describe('both games on touch screens', () => {
   });
 
   test('with a mouse the controls are hidden, and the page says how to show them', async () => {
-    const page = await openGame(browser, server.address, 'duelpad.html', { width: 1000, height: 700 });
+    const page = await openGame(site.browser, site.server.address, 'duelpad.html', { width: 1000, height: 700 });
     const shown = () => page.$$eval('.controls', (groups) => groups.map((g) => getComputedStyle(g).display !== 'none'));
     assert.deepEqual(await shown(), [false, false]);
     assert.match(await page.$eval('#controls-note', (p) => p.textContent), /Show the on-screen controls/);
