@@ -194,6 +194,19 @@ describe('both games on touch screens', () => {
     const looks = (await controls()).map((c) => c.look);
     assert.equal(new Set(looks).size, 1, `every button looks the same after a touch: ${looks.join(' | ')}`);
     assert.equal(await page.evaluate(() => document.activeElement.closest('.controls')), null, 'no focus kept');
+    // From the keyboard: Enter on a focused button works the button, sending its key, and is not the
+    // game's (which would open a game).
+    await page.evaluate(() => {
+      window.keysSeen = [];
+      document.addEventListener('keydown', (e) => window.keysSeen.push(e.code), { capture: true });
+    });
+    await page.focus('[aria-label="Right player: paper"]');
+    await page.keyboard.press('Enter');
+    await settled(page);
+    assert.deepEqual(await page.evaluate(() => window.keysSeen), ['Enter', 'Numpad3']);
+    const picture = await Picture.of(page);
+    const s = picture.width / 617;
+    assert.ok(picture.is(Math.floor(300 * s), Math.floor(100 * s), colours.blue), 'no game opened');
     assert.deepEqual(page.errors, []);
     await page.close();
   });
