@@ -137,13 +137,14 @@ mergeInto(LibraryManager.library, {
       // The density changes with the page's zoom and from one screen to another (which the resolution
       // media query tells), and with the room the page gives the game (rotation, a resized window).
       var watch = null;
+      var resolutionChanged = function() {
+        watchResolution();
+        FormsWeb.follow();
+      };
       var watchResolution = function() {
-        if (watch) watch.removeEventListener('change', FormsWeb.follow);
+        if (watch) watch.removeEventListener('change', resolutionChanged);
         watch = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
-        watch.addEventListener('change', function() {
-          watchResolution();
-          FormsWeb.follow();
-        }, options);
+        watch.addEventListener('change', resolutionChanged, options);
       };
       watchResolution();
       window.addEventListener('resize', FormsWeb.follow, options);
