@@ -3,8 +3,8 @@
 // ICON_PIXELS_INC is assets/icon_pixels.inc: 32 quoted rows of 32 characters, each a hex index (0-f)
 // into the standard 16-colour palette or '.' for a transparent pixel. SIZE is 32 or a multiple of it;
 // every pixel becomes a SIZE/32 square block (nearest neighbour), so the pixel art stays crisp.
-// The PNG is 8-bit indexed (palette index 0 transparent, 1-16 the 16 colours) in deflate "stored"
-// blocks: no compression library is needed and the same input always gives the same bytes.
+// The PNG is 8-bit indexed (palette index 0 transparent, 1-16 the 16 colours), written by
+// tools/indexed_png.h: no compression library is needed and the same input always gives the same bytes.
 #include <algorithm>
 #include <array>
 #include <cstdint>
