@@ -216,11 +216,12 @@ mergeInto(LibraryManager.library, {
       if (!room) return;
       var style = getComputedStyle(room);
       var box = room.getBoundingClientRect();
+      // The offset from the room's padding box, which the canvas is placed in.
       var inner = function(start, size, before, after) {
+        var origin = box[start] + room[start === 'left' ? 'clientLeft' : 'clientTop'];
         var free = size - parseFloat(before) - parseFloat(after);
-        var at = box[start] + room[start === 'left' ? 'clientLeft' : 'clientTop'] + parseFloat(before) +
-                 Math.max(0, (free - (start === 'left' ? width : height)) / 2);
-        return Math.round(at * ratio) / ratio - box[start];
+        var at = origin + parseFloat(before) + Math.max(0, (free - (start === 'left' ? width : height)) / 2);
+        return Math.round(at * ratio) / ratio - origin;
       };
       canvas.style.position = 'absolute';
       canvas.style.left = inner('left', room.clientWidth, style.paddingLeft, style.paddingRight) + 'px';
