@@ -8,7 +8,7 @@
 // module (gameModule, a promise of the compiled module) and the files the game reads (gameFiles: address
 // -> promise of { response, body }) from the start, and lists the requests on their way (gameRequests);
 // every run of the game is made from that module, and later reads go through gameRead. Escape while the
-// game loads ends it at once: before the program runs, here; while it waits for a file, in the program's
+// game loads ends it at once: before the game's script has started, here; from then on, in the program's
 // own key listener.
 (function () {
   'use strict';
@@ -37,7 +37,8 @@
   }
 
   var scriptArrived = false;
-  var loading = null;  // the run that is loading, until its program runs: { canvas, cancelled }
+  // The run that is loading, until its program runs: { canvas, started (its script is), cancelled }.
+  var loading = null;
 
   // A count with a comma between thousands, as English writes it (without the cost of the browser's first
   // use of its locale data).
@@ -76,10 +77,10 @@
     again.focus();
   }
 
-  // Escape before the program runs ends the loading run: its canvas goes, and its module is never
-  // instantiated.
+  // Escape before the game's script has started ends the loading run: its canvas goes, and its program
+  // never starts. From then on Escape is the program's, which ends at once while it loads.
   document.addEventListener('keydown', function (e) {
-    if (e.key !== 'Escape' || !loading) return;
+    if (e.key !== 'Escape' || !loading || loading.started) return;
     e.preventDefault();
     loading.cancelled = true;
     loading.canvas.remove();
@@ -104,7 +105,7 @@
   });
 
   function run(canvas) {
-    var thisRun = { canvas: canvas, cancelled: false };
+    var thisRun = { canvas: canvas, started: false, cancelled: false };
     loading = thisRun;
     announce.replaceChildren();
     showWaiting();
@@ -112,6 +113,7 @@
     // meanwhile.
     gameScript.then(function () {
       if (thisRun.cancelled) return;
+      thisRun.started = true;
       window[script.dataset.start]({
         instantiateWasm: function (imports, receive) {
           gameModule.then(function (module) {
@@ -134,7 +136,13 @@
         files: gameFiles,
         read: gameRead,
         liveRegion: announce,
-        onHalt: end,
+        // Also when the program ends before its window is open: the run is then never instantiated.
+        onHalt: function () {
+          thisRun.cancelled = true;
+          if (loading === thisRun) loading = null;
+          canvas.remove();
+          end();
+        },
         onAbort: function (what) {
           say('The game stopped: ' + what);
         },
@@ -147,7 +155,7 @@
   again.addEventListener('click', function () {
     ended.hidden = true;
     var canvas = blank.cloneNode(false);
-    ended.parentNode.insertBefore(canvas, ended);
+    ended.parentNode.insertBefore(canvas, ended.parentNode.firstChild);
     run(canvas);
   });
   run(first);

@@ -8,6 +8,18 @@
 // at once (web_backend.js), and a wait that ends after that resumes nothing.
 
 mergeInto(LibraryManager.library, {
+  // Resumes the program (`body` enters it) from a browser callback: a timer, an event, a promise's
+  // callback. The program's end unwinds it with 'unwind', which is no error, and which must not reach the
+  // page as an uncaught exception or an unhandled rejection.
+  $FormsWebEnter: function(body) {
+    try {
+      body();
+    } catch (e) {
+      if (e !== 'unwind') throw e;
+    }
+  },
+
+  $FormsWebFiles__deps: ['$FormsWebEnter'],
   $FormsWebFiles: {
     waits: 0,      // the program's waits now under way
     ended: false,  // the program was ended during one
@@ -34,13 +46,7 @@ mergeInto(LibraryManager.library, {
       var then = function(next) {
         return function(value) {
           --FormsWebFiles.waits;
-          if (FormsWebFiles.ended) return;
-          // The program's end unwinds its stack with 'unwind', which is no error.
-          try {
-            next(value);
-          } catch (e) {
-            if (e !== 'unwind') throw e;
-          }
+          if (!FormsWebFiles.ended) FormsWebEnter(function() { next(value); });
         };
       };
       promise.then(then(fulfilled), then(rejected));

@@ -236,6 +236,7 @@ mergeInto(LibraryManager.library, {
   forms_web_wait_face: function() {
     return Asyncify.handleSleep(function(wakeUp) {
       if (FormsWebText.settled) return wakeUp();
+      // Resumed from the face's promise, through the waits Escape can end.
       FormsWebFiles.wait(new Promise(function(resolve) {
         FormsWebText.waiting = function() {
           FormsWebText.waiting = null;

@@ -8,8 +8,8 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
-import { click, faults, launch, openPage, pressKey, serve, siteDir, waitForFirstFrame } from './support.mjs';
+import { afterEach, before, beforeEach, describe, test } from 'node:test';
+import { click, faults, openPage, pressKey, siteAndBrowser, siteDir, waitForFirstFrame } from './support.mjs';
 
 // How long the page waits for a byte before it gives a request up (gameIdleLimit in game.html.in).
 const kIdleLimit = 15000;
@@ -34,26 +34,19 @@ async function waitForText(page, selector, pattern, timeout = 10000) {
 }
 
 describe('the game pages', () => {
-  let server;
-  let browser;
+  const site = siteAndBrowser();
   let bmpSize;
 
   before(async () => {
-    server = await serve(siteDir);
-    browser = await launch();
     bmpSize = (await readFile(path.join(siteDir, 'key.bmp'))).length;
   });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
-  // Each test's faults are its own, and a page a failed test left open holds none of the browser's
-  // connections to the server.
+  // Each test's faults are its own (the service worker stays away), and a page a failed test left open
+  // holds none of the browser's connections to the server.
   beforeEach(() => {
-    for (const file of Object.keys(server.overrides)) delete server.overrides[file];
+    for (const file of Object.keys(site.server.overrides)) if (file !== '/sw.js') delete site.server.overrides[file];
   });
   afterEach(async () => {
-    for (const page of await browser.pages()) await page.close();
+    for (const page of await site.browser.pages()) await page.close();
   });
 
   test('the waiting text names what is on its way, with the bytes so far; Escape then ends the game', async () => {
@@ -65,27 +58,27 @@ describe('the game pages', () => {
       { file: '/duelpick.js', page: 'duelpick.html', fault: faults.hold(0), says: /duelpick\.js/ },
     ];
     for (const c of cases) {
-      server.overrides[c.file] = c.fault;
-      const page = await openPage(browser, server.address, c.page);
+      site.server.overrides[c.file] = c.fault;
+      const page = await openPage(site.browser, site.server.address, c.page);
       await waitForText(page, '#waiting', c.says);
       await pressKey(page, 'Escape', 'Escape', 27);
       await page.waitForSelector('#ended:not([hidden])', { timeout: 2000 });
       assert.equal(await text(page, '#waiting'), null, c.file);
       assert.equal(await page.$('canvas'), null, `${c.file}: the game's canvas stays`);
       assert.deepEqual(page.errors, [], c.file);
-      delete server.overrides[c.file];
+      delete site.server.overrides[c.file];
       await page.close();
     }
   });
 
   test('a slow key.bmp: the bytes count up, the picture comes and the waiting text goes', async () => {
-    server.overrides['/key.bmp'] = faults.slow(200000);
-    const page = await openPage(browser, server.address, 'duelpick.html');
+    site.server.overrides['/key.bmp'] = faults.slow(200000);
+    const page = await openPage(site.browser, site.server.address, 'duelpick.html');
     await waitForText(page, '#waiting', /key\.bmp \((200,000|400,000) bytes/);
     await waitForText(page, '#waiting', /key\.bmp \((400,000|600,000) bytes/);
     await waitForFirstFrame(page);
     assert.equal(await text(page, '#waiting'), null);
-    delete server.overrides['/key.bmp'];
+    delete site.server.overrides['/key.bmp'];
     assert.equal(await page.$('[role="alertdialog"]'), null);
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -98,10 +91,10 @@ describe('the game pages', () => {
       { fault: faults.cut(5000), reason: 'The transfer was cut off', within: 10000 },
     ];
     for (const c of cases) {
-      server.overrides['/key.bmp'] = c.fault;
+      site.server.overrides['/key.bmp'] = c.fault;
       const started = Date.now();
-      const page = await openPage(browser, server.address, 'duelpick.html');
-      assert.equal(await errorBoxText(page, c.within), `Cannot open file "${server.address}/key.bmp". ${c.reason}.`);
+      const page = await openPage(site.browser, site.server.address, 'duelpick.html');
+      assert.equal(await errorBoxText(page, c.within), `Cannot open file "${site.server.address}/key.bmp". ${c.reason}.`);
       if (c.reason === 'Timed out') assert.ok(Date.now() - started >= kIdleLimit - 1000, 'gave up too soon');
       assert.equal(await text(page, '#waiting'), null, c.reason);
       await pressKey(page, 'Enter', 'Enter', 13);
@@ -111,19 +104,19 @@ describe('the game pages', () => {
       await click(page, 500, 250);
       await page.waitForFunction(() => document.querySelector('#announce').textContent !== '', { timeout: 5000 });
       assert.deepEqual(page.errors, [], c.reason);
-      delete server.overrides['/key.bmp'];
+      delete site.server.overrides['/key.bmp'];
       await page.close();
     }
   });
 
   test('a face that does not come is given up: the game starts with a stand-in', async () => {
-    server.overrides['/tahoma.ttf'] = faults.hold(0);
-    const page = await openPage(browser, server.address, 'duelpad.html');
+    site.server.overrides['/tahoma.ttf'] = faults.hold(0);
+    const page = await openPage(site.browser, site.server.address, 'duelpad.html');
     await waitForFirstFrame(page);
     assert.equal(await page.$('[role="alertdialog"]'), null);
     assert.equal(await text(page, '#waiting'), null);
     assert.deepEqual(page.errors, []);
-    delete server.overrides['/tahoma.ttf'];
+    delete site.server.overrides['/tahoma.ttf'];
     await page.close();
   });
 
@@ -136,8 +129,8 @@ describe('the game pages', () => {
       { file: '/duelpad.wasm', with: faults.mistype('application/octet-stream'), says: null },
     ];
     for (const c of cases) {
-      server.overrides[c.file] = c.with;
-      const page = await openPage(browser, server.address, 'duelpad.html');
+      site.server.overrides[c.file] = c.with;
+      const page = await openPage(site.browser, site.server.address, 'duelpad.html');
       if (c.says) {
         await waitForText(page, '#problem', c.says);
         assert.equal(await text(page, '#waiting'), null, c.file);
@@ -146,14 +139,14 @@ describe('the game pages', () => {
         assert.equal(await text(page, '#problem'), null);
       }
       assert.deepEqual(page.errors, [], String(c.says));
-      delete server.overrides[c.file];
+      delete site.server.overrides[c.file];
       await page.close();
     }
   });
 
   test('opened from disk, the page says to serve its folder', async () => {
     for (const name of ['duelpad.html', 'duelpick.html']) {
-      const page = await openPage(browser, pathToFileURL(siteDir).href, name);
+      const page = await openPage(site.browser, pathToFileURL(siteDir).href, name);
       const said = await waitForText(page, '#problem', /scripts\/web\.sh/);
       assert.match(said, /any static web server/, name);
       assert.equal(await text(page, '#waiting'), null, name);
@@ -164,7 +157,7 @@ describe('the game pages', () => {
 
   test('each page names its game, tells how to play, and marks its Russian texts', async () => {
     for (const name of ['duelpad', 'duelpick']) {
-      const page = await openPage(browser, server.address, `${name}.html`);
+      const page = await openPage(site.browser, site.server.address, `${name}.html`);
       const facts = await page.evaluate(() => {
         const canvas = document.querySelector('canvas');
         const russian = [...document.querySelectorAll('body *')].filter((e) => e.children.length === 0 &&
@@ -187,7 +180,7 @@ describe('the game pages', () => {
   });
 
   test('the live region says the choices, the result and the scores after the reveal, never before', async () => {
-    const page = await openPage(browser, server.address, 'duelpick.html');
+    const page = await openPage(site.browser, site.server.address, 'duelpick.html');
     await waitForFirstFrame(page);
     const live = () => page.$eval('#announce', (region) => region.textContent);
     await click(page, 195, 390);  // the left start box
@@ -199,7 +192,7 @@ describe('the game pages', () => {
     assert.deepEqual(page.errors, []);
     await page.close();
 
-    const keys = await openPage(browser, server.address, 'duelpad.html');
+    const keys = await openPage(site.browser, site.server.address, 'duelpad.html');
     await waitForFirstFrame(keys);
     await pressKey(keys, 'Enter', 'Enter', 13);
     await pressKey(keys, 'KeyZ', 'z', 90);
