@@ -45,6 +45,8 @@ void forms_web_fetch(const char* name, int32_t result[2], char* reason, int reas
 // --- The program (web_backend.js) ---
 [[noreturn]] void forms_web_halt(int exit_code);
 void forms_web_program_name(char* buffer, int size);
+// Says a sentence in the page's live region, politely.
+void forms_web_announce(const char* text_utf8);
 
 // --- Text (web_text.js) ---
 // Waits until the page's search for Tahoma is over.

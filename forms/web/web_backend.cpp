@@ -26,10 +26,12 @@
 //   the mouse's series as the system counts them (MouseEvent.detail), a finger's two taps within 500 ms
 //   at one place. No context menu, scrolling, zooming or selection on the canvas.
 // Files: fetched from the page's folder (web_read_file.cpp); the full path is the file's address, the
-//   reason the HTTP status text.
+//   reason the HTTP status text or the page's ("Timed out", "The transfer was cut off"). Escape during the
+//   wait for a file or the face ends the program at once.
 // Text: the browser's text drawing (web_text.js, web_font_engine.cpp).
 // Error box: the layer's own box in a small window over the game (web_error_box.cpp), at the page's
 //   density, run by the core's modal loop: presses elsewhere on the page do nothing, keys are the box's.
+// Announcements: a new paragraph in the page's live region (Module.liveRegion).
 // Halt: the listeners and the canvas go, the page is told (Module.onHalt), the program's stack unwinds.
 // Close: none; closing the page ends the program with it.
 #include <emscripten/emscripten.h>
@@ -153,6 +155,8 @@ class WebBackend : public platform::Backend {
   }
 
   [[noreturn]] void Halt(int exit_code) override { forms_web_halt(exit_code); }
+
+  void Announce(const std::string& text) override { forms_web_announce(text.c_str()); }
 
   std::string ProgramFileName() override {
     char name[256] = "";

@@ -6,7 +6,7 @@
 // deadline resumes it. Input is queued here as it arrives and taken by the program one event at a time.
 
 mergeInto(LibraryManager.library, {
-  $FormsWeb__deps: ['$FormsWebEnter'],
+  $FormsWeb__deps: ['$FormsWebEnter', '$FormsWebFiles'],
   $FormsWeb__postset: 'FormsWeb.listenToKeys();',
   $FormsWeb: {
     queue: [],       // input not yet taken by the program
@@ -76,6 +76,9 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('keydown', function(e) {
         if (FormsWeb.forControl(e)) return;
         if (FormsWeb.keepFromPage(e)) e.preventDefault();
+        // Escape ends the program at once while it loads: before its window is open, and while it waits
+        // for a file or the face, which keeps it from taking events.
+        if (e.code === 'Escape' && (!FormsWeb.canvas || FormsWebFiles.waits > 0)) return FormsWeb.end(0);
         FormsWeb.push({ kind: 1, code: e.code, key: e.key, modifiers: FormsWeb.modifiers(e) });
       }, { signal: FormsWeb.listeners.signal });
     },
@@ -163,6 +166,19 @@ mergeInto(LibraryManager.library, {
         if (FormsWeb.room()) observer.observe(FormsWeb.room());
         FormsWeb.listeners.signal.addEventListener('abort', function() { observer.disconnect(); });
       }
+    },
+
+    // Ends the program: its listeners and its canvas go, and the page is told (Module.onHalt). A wait
+    // it is suspended in is never resumed.
+    end: function(code) {
+      FormsWebFiles.ended = true;
+      if (FormsWeb.listeners) FormsWeb.listeners.abort();
+      FormsWeb.queue = [];
+      FormsWeb.resume = null;
+      if (FormsWeb.canvas) FormsWeb.canvas.remove();
+      FormsWeb.boxes.forEach(function(box) { box.backdrop.remove(); });
+      FormsWeb.boxes = [];
+      if (typeof Module['onHalt'] === 'function') Module['onHalt'](code);
     },
 
     // --- Size and density ---
@@ -459,6 +475,8 @@ mergeInto(LibraryManager.library, {
 
   // Reads the file `name`, resolved against the page's address, into memory from malloc. Writes its
   // size, or -1 and the reason, to `result` (pointer, size) and `reason`; returns the full address.
+  // The reason is the HTTP status text, or what the page's reader says ("Timed out", "The transfer was
+  // cut off"), else "The server could not be reached".
   forms_web_fetch__deps: ['$FormsWeb', '$FormsWebFiles', 'malloc'],
   forms_web_fetch: function(name, result, reason, reasonSize, address, addressSize) {
     return Asyncify.handleSleep(function(wakeUp) {
@@ -470,9 +488,9 @@ mergeInto(LibraryManager.library, {
         HEAP32[r + 1] = -1;
         // As a system describes an error: trailing blanks, line breaks and full stops cut.
         stringToUTF8(text.replace(/[\s.]+$/, ''), reason, reasonSize);
-        FormsWeb.enter(wakeUp);
+        wakeUp();
       };
-      FormsWebFiles.get(url.href).then(function(file) {
+      FormsWebFiles.wait(FormsWebFiles.get(url.href), function(file) {
         if (!file.response.ok) return fail(FormsWeb.statusText(file.response));
         // The programs read nothing near this size.
         if (file.body.byteLength > 512 * 1024 * 1024) return fail('File too large');
@@ -482,9 +500,9 @@ mergeInto(LibraryManager.library, {
         HEAPU8.set(bytes, p);
         HEAP32[r] = p;
         HEAP32[r + 1] = bytes.length;
-        FormsWeb.enter(wakeUp);
-      }, function() {
-        fail('The server could not be reached');
+        wakeUp();
+      }, function(error) {
+        fail((error && error.formsReason) || 'The server could not be reached');
       });
     });
   },
@@ -493,14 +511,18 @@ mergeInto(LibraryManager.library, {
   // unwound, never to be resumed.
   forms_web_halt__deps: ['$FormsWeb'],
   forms_web_halt: function(code) {
-    if (FormsWeb.listeners) FormsWeb.listeners.abort();
-    FormsWeb.queue = [];
-    FormsWeb.resume = null;
-    if (FormsWeb.canvas) FormsWeb.canvas.remove();
-    FormsWeb.boxes.forEach(function(box) { box.backdrop.remove(); });
-    FormsWeb.boxes = [];
-    if (typeof Module['onHalt'] === 'function') Module['onHalt'](code);
+    FormsWeb.end(code);
     throw 'unwind';
+  },
+
+  // Says `text` in the page's live region (Module.liveRegion), as a new paragraph, so that the same
+  // sentence twice is read out twice; a page without one hears nothing.
+  forms_web_announce: function(text) {
+    var region = Module['liveRegion'];
+    if (!region) return;
+    var line = document.createElement('p');
+    line.textContent = UTF8ToString(text);
+    region.replaceChildren(line);
   },
 
   // The program's file name, as the page gives it (the script's name), else "program".

@@ -26,10 +26,10 @@ const types = {
 };
 
 // Serves `root` on 127.0.0.1 at a free port. `overrides` (also the server's `overrides`, which can be
-// changed between page loads) maps a path ("/key.bmp") to the bytes to send instead of the file, or to
-// null for a 404; the server's `delays` maps a path to the milliseconds its answer waits. Nothing is
-// cached, so every page load reads afresh. The site's service worker, which would keep the files and so
-// hide the overrides, is served only when `worker` is set.
+// changed between page loads) maps a path ("/key.bmp") to the bytes to send instead of the file, to null
+// for a 404, or to a fault below, which answers for the file; the server's `delays` maps a path to the
+// milliseconds its answer waits. Nothing is cached, so every page load reads afresh. The site's service
+// worker, which would keep the files and so hide the overrides, is served only when `worker` is set.
 export async function serve(root, overrides = {}, { worker = false } = {}) {
   const delays = {};
   if (!worker) overrides['/sw.js'] = null;
@@ -39,10 +39,12 @@ export async function serve(root, overrides = {}, { worker = false } = {}) {
     const headers = { 'Cache-Control': 'no-store' };
     if (delays[name]) await new Promise((resolve) => setTimeout(resolve, delays[name]));
     let body;
-    if (Object.hasOwn(overrides, name)) {
+    let fault = null;
+    if (Object.hasOwn(overrides, name) && typeof overrides[name] !== 'function') {
       body = overrides[name];
     } else if (!name.includes('..')) {
       body = await readFile(path.join(root, name)).catch(() => null);
+      if (Object.hasOwn(overrides, name)) fault = overrides[name];
     }
     if (body === null || body === undefined) {
       response.writeHead(404, headers);
@@ -50,6 +52,7 @@ export async function serve(root, overrides = {}, { worker = false } = {}) {
       return;
     }
     headers['Content-Type'] = types[path.extname(name)] || 'application/octet-stream';
+    if (fault) return fault(response, headers, body);
     response.writeHead(200, headers);
     response.end(body);
   });
@@ -64,6 +67,39 @@ export async function serve(root, overrides = {}, { worker = false } = {}) {
     }),
   };
 }
+
+// Faults the server can answer a file with.
+export const faults = {
+  // Sends the first `bytes` of the file, with the whole file's length, then holds the answer open; 0
+  // holds it before any byte of the body.
+  hold: (bytes = 0) => (response, headers, body) => {
+    response.writeHead(200, { ...headers, 'Content-Length': body.length });
+    if (bytes > 0) response.write(body.subarray(0, bytes));
+  },
+  // Sends the first `bytes` with the whole file's length, then closes the connection.
+  cut: (bytes) => (response, headers, body) => {
+    response.writeHead(200, { ...headers, 'Content-Length': body.length });
+    response.write(body.subarray(0, bytes), () => response.socket.destroy());
+  },
+  // Sends the file `bytesPerSecond` at a time, once a second.
+  slow: (bytesPerSecond) => (response, headers, body) => {
+    response.writeHead(200, { ...headers, 'Content-Length': body.length });
+    let sent = 0;
+    const next = () => {
+      if (response.destroyed) return;
+      response.write(body.subarray(sent, sent + bytesPerSecond));
+      sent += bytesPerSecond;
+      if (sent >= body.length) return response.end();
+      setTimeout(next, 1000);
+    };
+    next();
+  },
+  // Sends the file under another Content-Type.
+  mistype: (type) => (response, headers, body) => {
+    response.writeHead(200, { ...headers, 'Content-Type': type });
+    response.end(body);
+  },
+};
 
 // Headless Chromium with a fresh profile; nothing of it reaches out to the network. `args`: more switches.
 export async function launch(args = [], options = {}) {
@@ -111,6 +147,15 @@ export async function newPage(browser, viewport = null) {
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error));
   if (viewport) await page.setViewport(viewport);
+  return page;
+}
+
+// Opens a game's page (`address` may be a file: URL's folder too) and waits only until the page holds
+// its scripts' tags: the game's script may be held back.
+export async function openPage(browser, address, name, viewport = null) {
+  const page = await newPage(browser, viewport);
+  page.goto(`${address}/${name}`).catch(() => {});
+  await page.waitForSelector('script[data-program]', { timeout: 20000 });
   return page;
 }
 
