@@ -43,6 +43,11 @@ class SdlBackend : public platform::Backend {
   using Clock = std::chrono::steady_clock;
 
  public:
+  // The backend is made when the program starts (Application->Initialize). The face is looked up from
+  // then on beside SDL's start, which spends most of its time loading libraries and waiting for the
+  // X server; the first text waits for it.
+  SdlBackend() { PrepareDefaultFontEngine(); }
+
   std::unique_ptr<platform::Window> CreateWindow(const platform::WindowDesign& design) override {
     StartVideo();
     auto window = std::make_unique<SdlWindow>(design);
@@ -125,9 +130,6 @@ class SdlBackend : public platform::Backend {
  private:
   void StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
-    // The face is looked up before SDL starts, so that fontconfig's passing memory is handed back while
-    // little else is resident (see PrepareDefaultFontEngine).
-    PrepareDefaultFontEngine();
     // The window surface without OpenGL: much faster to start, far less memory, and updates push
     // only the rectangles that changed.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
