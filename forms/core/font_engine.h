@@ -37,9 +37,9 @@ class FontEngine {
 // The engine of the text library linked into the program.
 FontEngine& DefaultFontEngine();
 
-// Starts finding the default engine's face now, on a thread of its own where the engine can, so that the
-// search runs beside the platform's own start; DefaultFontEngine() waits for it. A backend calls it as
-// early as it can. Optional: without it the face is found on first use.
+// Starts finding the default engine's face now, beside the program's thread where the engine can, so that
+// the search runs while the platform starts; DefaultFontEngine() waits for it. A backend calls it as early
+// as it can. Optional: without it the face is found on first use.
 void PrepareDefaultFontEngine();
 
 }  // namespace forms

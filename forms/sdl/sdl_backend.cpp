@@ -44,8 +44,7 @@ class SdlBackend : public platform::Backend {
 
  public:
   // The backend is made when the program starts (Application->Initialize). The face is looked up from
-  // then on beside SDL's start, which spends most of its time loading libraries and waiting for the
-  // X server; the first text waits for it.
+  // then on, beside SDL's start; the first text waits for it.
   SdlBackend() { PrepareDefaultFontEngine(); }
 
   std::unique_ptr<platform::Window> CreateWindow(const platform::WindowDesign& design) override {
