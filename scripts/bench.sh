@@ -20,7 +20,7 @@ idle_runs="${IDLE_RUNS:-3}"
 countdown_runs="${COUNTDOWN_RUNS:-6}"
 
 # --- packages -------------------------------------------------------------------------------------
-packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fonts-wine libbenchmark-dev
+packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig fonts-wine libbenchmark-dev
           libx11-dev libxdamage-dev libxtst-dev xvfb python3)
 missing=()
 for p in "${packages[@]}"; do
