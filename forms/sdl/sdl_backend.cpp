@@ -17,6 +17,7 @@
 //   Density:        Xft.dpi from the X display's resource database; on Wayland the output's scale, which
 //                   SDL applies to the window's pixels (sdl_display_scale.cpp). Read when the window is built.
 //   File reading:   POSIX (forms/io/read_file_posix.cpp).
+//   Face lookup:    begun as the backend is made, at the program's start (PrepareDefaultFontEngine).
 #include <unistd.h>
 
 #include <chrono>
