@@ -123,7 +123,8 @@ def main():
         if priority == "normal":
             add("- Priority: normal, among the machine's other work")
         else:
-            add(f"- Priority: real time (`{priority}`) for the X server, the observer and the programs, so that the "
+            add(f"- Priority: real time (`{priority}`) for the X server, the observer, the programs and the in-process "
+                "benchmark, so that the "
                 "machine's other work does not fall on the figures (`PRIORITY=normal` measures without it)")
     add(f"- Runs: {args.runs} per start and key figure; build: Release (`build/bench`)")
     add("- Command: `scripts/bench.sh` (environment: `RUNS`, `IDLE_RUNS`, `COUNTDOWN_RUNS`, `PRIORITY`)")

@@ -56,7 +56,7 @@ mkdir -p "$out"
 
 # --- a private X server ---------------------------------------------------------------------------
 # The machine is shared: other work would take the processors from the programs at random moments. The X
-# server, the observer and the programs run at a real-time priority where that may be had (as root), so
+# server, the observer, the programs and the in-process benchmark run at a real-time priority where that may be had (as root), so
 # that they are measured as on a machine of their own; PRIORITY=normal measures them among the rest.
 rt=()
 if [ "${PRIORITY:-realtime}" = realtime ] && chrt -f 10 true 2>/dev/null; then rt=(chrt -f 10); fi
@@ -124,7 +124,7 @@ done
 cat "$out"/ticks-*.txt >"$out/ticks.txt" 2>/dev/null || true
 
 echo "== in-process timings (Google Benchmark)"
-"$b/bench/paint_bench" --benchmark_repetitions=15 --benchmark_report_aggregates_only=true \
+"${rt[@]}" "$b/bench/paint_bench" --benchmark_repetitions=15 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.05 --benchmark_format=json >"$out/paint_bench.json"
 
 echo "== writing docs/performance.md"
