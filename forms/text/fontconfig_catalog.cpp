@@ -1,8 +1,9 @@
 // The FontCatalog backed by the system's fontconfig.
 //
-// Fontconfig is loaded when a catalog is opened and unloaded when it closes: the programs ask it one
-// question at start, and its code would otherwise stay mapped and resident for the rest of the process
-// (and be loaded and relocated before `main`, in the way of the first frame).
+// Fontconfig is loaded when the first catalog is opened, not when the program starts: the programs have
+// their answer from fontconfig's fc-match (font_match_process.h) and load fontconfig only for what that
+// leaves open, so in most runs it is never loaded, relocated or resident. Once loaded it stays: unloading it
+// would leave its global state unreachable, which leak checkers report.
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
@@ -69,13 +70,11 @@ class FontconfigCatalog final : public FontCatalog {
   // lookup leaves no state behind in the process once the catalog is gone. Without the library, or when
   // fontconfig cannot load its configuration, nothing matches.
   FontconfigCatalog() {
-    library_ = dlopen(kFontconfigLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library_ == nullptr) return;
-    if (fc_.Load(library_)) config_ = fc_.InitLoadConfigAndFonts();
+    static void* const library = dlopen(kFontconfigLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library != nullptr && fc_.Load(library)) config_ = fc_.InitLoadConfigAndFonts();
   }
   ~FontconfigCatalog() override {
     if (config_ != nullptr) fc_.ConfigDestroy(config_);
-    if (library_ != nullptr) dlclose(library_);
   }
   FontconfigCatalog(const FontconfigCatalog&) = delete;
   FontconfigCatalog& operator=(const FontconfigCatalog&) = delete;
@@ -129,7 +128,6 @@ class FontconfigCatalog final : public FontCatalog {
     FcPattern* pattern_;
   };
 
-  void* library_ = nullptr;
   FontconfigApi fc_;
   FcConfig* config_ = nullptr;
 };
