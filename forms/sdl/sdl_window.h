@@ -31,7 +31,8 @@ class SdlWindow : public platform::Window, private FrameStorage {
   // After a size change the window surface is replaced (the frame asks for it again on its resize);
   // after that and after an exposure the next Present shows the whole frame.
   void SurfaceLost() { surface_lost_ = true; }
-  // Puts the outer top-left corner at the designed place once the window manager's frame is known.
+  // Puts the outer top-left corner at the designed place once the window manager's frame is known, the
+  // frame kept on the screen where the density moved it past an edge (forms/core/placement.h).
   void PlaceFrame();
 
  private:
