@@ -7,8 +7,9 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config
-  # the layer: a window through SDL2, text through FreeType and fontconfig, Tahoma from Wine's fonts
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-wine
+  # the layer: a window through SDL2, text through FreeType and fontconfig (its fc-match program finds the
+  # face), Tahoma from Wine's fonts
+  libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig fonts-wine
   # tests, the decoder's fuzzing (clang) and the benchmarks; the faces the text tests draw with, each named
   # by its file
   libgtest-dev libgmock-dev libbenchmark-dev clang fonts-dejavu-core fonts-dejavu-extra fonts-liberation2

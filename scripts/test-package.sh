@@ -21,7 +21,7 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
 packages=(
   # the build
-  cmake g++ make pkg-config dpkg-dev libsdl2-dev libfreetype-dev libfontconfig-dev
+  cmake g++ make pkg-config dpkg-dev libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig
   # the package checks
   lintian desktop-file-utils man-db binutils
   # the program on a virtual display: the server, finding the window and typing, screenshots and pixels

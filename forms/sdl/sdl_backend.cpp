@@ -20,6 +20,7 @@
 //   Density:        Xft.dpi from the X display's resource database; on Wayland the output's scale, which
 //                   SDL applies to the window's pixels (sdl_display_scale.cpp). Read when the window is built.
 //   File reading:   POSIX (forms/io/read_file_posix.cpp).
+//   Face lookup:    begun as the backend is made, at the program's start (PrepareDefaultFontEngine).
 #include <unistd.h>
 
 #include <chrono>
@@ -46,6 +47,10 @@ class SdlBackend : public platform::Backend {
   using Clock = std::chrono::steady_clock;
 
  public:
+  // The backend is made when the program starts (Application->Initialize). The face is looked up from
+  // then on, beside SDL's start; the first text waits for it.
+  SdlBackend() { PrepareDefaultFontEngine(); }
+
   std::unique_ptr<platform::Window> CreateWindow(const platform::WindowDesign& design) override {
     StartVideo();
     auto window = std::make_unique<SdlWindow>(design);
@@ -128,9 +133,6 @@ class SdlBackend : public platform::Backend {
  private:
   void StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
-    // The face is looked up before SDL starts, so that fontconfig's passing memory is handed back while
-    // little else is resident (see PrepareDefaultFontEngine).
-    PrepareDefaultFontEngine();
     // The window surface without OpenGL: much faster to start, far less memory, and updates push
     // only the rectangles that changed.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
