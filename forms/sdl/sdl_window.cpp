@@ -16,6 +16,7 @@ SdlWindow::SdlWindow(const platform::WindowDesign& design, bool sizeable) : left
   if (window_ == nullptr) return;  // the backend reports it
   id_ = SDL_GetWindowID(window_);
   xwindow_ = x11::XWindowOf(window_);
+  presenter_ = wayland::SurfacePresenter::For(window_);
   if (sizeable) {
     dpi_ = ScreenDpi(window_);
     const platform::WindowDesign scaled = platform::ScaledDesign(design, Scale(dpi_));
@@ -41,6 +42,8 @@ SdlWindow::SdlWindow(const platform::WindowDesign& design, bool sizeable) : left
 }
 
 SdlWindow::~SdlWindow() {
+  if (on_destroyed_) on_destroyed_();
+  presenter_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
@@ -69,6 +72,7 @@ void SdlWindow::PlaceFrame() {
 Pixel* SdlWindow::Provide(int width, int height) {
   // Asking for the surface replaces it after a size change, which ends the memory handed out before.
   provided_ = nullptr;
+  if (presenter_ != nullptr) return nullptr;  // the frame's pixels are copied into the buffer shown
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || surface->w != width || surface->h != height ||
       surface->format->format != SDL_PIXELFORMAT_RGB888 ||
@@ -80,6 +84,11 @@ Pixel* SdlWindow::Provide(int width, int height) {
 }
 
 void SdlWindow::Present(const Frame& frame, const Rect& area) {
+  if (presenter_ != nullptr) {
+    presenter_->Present(frame, surface_lost_ ? frame.Bounds() : area);
+    surface_lost_ = false;
+    return;
+  }
   if (provided_ != nullptr && frame.Height() > 0 && frame.Row(0) == provided_) {
     // Drawn in place: only the display needs telling. While a size change waits to be handled the
     // surface is stale and SDL refuses; the whole frame is then shown once the frame has the new one.
