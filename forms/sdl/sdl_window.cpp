@@ -7,9 +7,8 @@ namespace forms::sdl {
 
 SdlWindow::SdlWindow(const platform::WindowDesign& design, bool sizeable) : left_(design.left), top_(design.top) {
   // Built at the design's size first: the density is read from the window's own display. On Wayland that
-  // size is in the output's units and SDL gives the window scaled pixels; on X11 the main window is then
-  // given the scaled size and place itself. The error box (not sizeable) keeps the layer's 96-dpi measures,
-  // which its picture is drawn at.
+  // size is in the output's units and SDL gives the window scaled pixels; on X11 the window is then given
+  // the scaled size itself, and the main window its scaled place (the error box stays centred).
   window_ = SDL_CreateWindow(design.caption_utf8.c_str(), design.left, design.top, design.client_width,
                              design.client_height,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (sizeable ? SDL_WINDOW_RESIZABLE : 0));
@@ -17,18 +16,18 @@ SdlWindow::SdlWindow(const platform::WindowDesign& design, bool sizeable) : left
   id_ = SDL_GetWindowID(window_);
   xwindow_ = x11::XWindowOf(window_);
   presenter_ = wayland::SurfacePresenter::For(window_);
-  if (sizeable) {
-    dpi_ = ScreenDpi(window_);
-    const platform::WindowDesign scaled = platform::ScaledDesign(design, Scale(dpi_));
+  dpi_ = ScreenDpi(window_);
+  const platform::WindowDesign scaled = platform::ScaledDesign(design, Scale(dpi_));
+  if (sizeable) {  // the error box stays centred
     left_ = scaled.left;
     top_ = scaled.top;
-    if (ToPixels(window_, design.client_width) != scaled.client_width) {
-      SDL_SetWindowSize(window_, scaled.client_width, scaled.client_height);
-      SDL_SetWindowPosition(window_, scaled.left, scaled.top);
-      // The size and move events SDL queued for these calls are not the platform's: taken for a resize,
-      // the size change would swallow the exposure that follows the showing.
-      SDL_FlushEvent(SDL_WINDOWEVENT);
-    }
+  }
+  if (ToPixels(window_, design.client_width) != scaled.client_width) {
+    SDL_SetWindowSize(window_, scaled.client_width, scaled.client_height);
+    SDL_SetWindowPosition(window_, left_, top_);
+    // The size and move events SDL queued for these calls are not the platform's: taken for a resize,
+    // the size change would swallow the exposure that follows the showing.
+    SDL_FlushEvent(SDL_WINDOWEVENT);
   }
   if (design.icon_size > 0) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
