@@ -1,19 +1,27 @@
-// The SDL2 backend: one real window, its events, the clock and the error box.
+// The SDL2 backend: one real window, its events, the clock and the error box, on SDL's X11 and Wayland
+// drivers (only those: see StartVideo).
 //
-// What it provides, and how:
+// What it provides, and how (where Wayland differs, its line says so):
 //   Exposure areas: the X server's Expose rectangles, from SDL's raw X events (x11_display.cpp), the
-//                   first showing's included; the whole client area on drivers without rectangles
-//                   (wayland, KMSDRM), whose compositor keeps the window's pixels anyway.
+//                   first showing's included. Wayland: none after the first showing; the compositor
+//                   keeps the window's pixels.
+//   Showing:        the window surface, only the changed rectangles pushed. Wayland: shared-memory buffers
+//                   of our own at the output's scale (wayland_surface.cpp); SDL has no surface there
+//                   without OpenGL.
 //   Resizing:       north-west bit gravity on X11, so that the server exposes only the uncovered strips.
 //   Paint:          the core's; restoring brings no paint of its own, only the exposures that follow it.
 //   Timers:         absolute deadlines in the event wait; never refused.
-//   Keys:           scancode + layout to virtual keys (table in sdl_keys.cpp).
+//   Keys:           scancode + layout to virtual keys (table in sdl_keys.cpp). Wayland: the same scancodes,
+//                   from the compositor's keymap.
 //   Mouse:          left, middle and right presses, the activating press included; every second press of
 //                   a click series carries ssDouble.
-//   Error box:      the layer's own box in a window of its own (sdl_error_box.cpp), run by the core's
-//                   modal loop; SDL's message box, then standard error, where no window can be made.
-//   Title:          _NET_WM_NAME by SDL, WM_NAME as COMPOUND_TEXT (x11_display.cpp).
-//   Lost display:   the process ends at once with a message on standard error and exit code 1.
+//   Error box:      the layer's own box in a window of its own (sdl_error_box.cpp), scaled with the
+//                   desktop, run by the core's modal loop; SDL's message box, then standard error, where
+//                   no window can be made. Tied to its owner: transient for it (X11), its dialog (Wayland).
+//   Title:          _NET_WM_NAME by SDL, WM_NAME as COMPOUND_TEXT (x11_display.cpp). Wayland: the
+//                   toplevel's title by SDL.
+//   Lost display:   the process ends at once with a message on standard error and exit code 1. Wayland:
+//                   SDL reports the lost compositor as a quit, which is told apart by the dead connection.
 //   Density:        Xft.dpi from the X display's resource database; on Wayland the output's scale, which
 //                   SDL applies to the window's pixels (sdl_display_scale.cpp). Read when the window is built.
 //   File reading:   POSIX (forms/io/read_file_posix.cpp).

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the Wayland end-to-end test binary as a user sway accepts. sway refuses to run as root: as root,
+# Runs the Wayland end-to-end test binary (or the benchmarks' bench/wlwatch.py) as a user sway accepts. sway refuses to run as root: as root,
 # the script uses the system user duel-wayland, made here if it is missing (no home, no login), and runs
 # the test through runuser; as anyone else, the test runs as that user. The test binary and FILES are
 # copied into a folder of the run's own, which that user owns, and the test runs there with its own
@@ -22,7 +22,7 @@ cleanup() {
     kill -TERM "$test_pid" 2>/dev/null
     wait "$test_pid" 2>/dev/null
   fi
-  cp "$work"/bin/wayland-failure-*.ppm "$origin" 2>/dev/null
+  cp "$work"/bin/wayland-failure-*.ppm "$origin" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -53,7 +53,7 @@ else
 fi
 
 cd "$work/bin" || exit 1
-echo "wayland e2e: as $( [ "$(id -u)" -eq 0 ] && echo "$user" || id -un ), in $work"
+echo "wayland: as $( [ "$(id -u)" -eq 0 ] && echo "$user" || id -un ), in $work" >&2
 # In the background and waited for, so that a signal to this script is handled at once.
 $run "./$(basename "$test_binary")" "$@" &
 test_pid=$!
