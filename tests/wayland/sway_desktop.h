@@ -88,6 +88,7 @@ class VirtualInput {
 // Physical keys by their evdev code (linux/input-event-codes.h), as the virtual keyboard sends them.
 namespace evdev {
 inline constexpr unsigned kEscape = 1;
+inline constexpr unsigned kE = 18;
 inline constexpr unsigned kEnter = 28;
 inline constexpr unsigned kZ = 44;
 inline constexpr unsigned kX = 45;

@@ -271,6 +271,41 @@ TEST_P(WaylandTest, ErrorBoxForAMissingPictureAtTheOutputScale) {
   ASSERT_NO_FATAL_FAILURE(ExpectEscapeEnds());
 }
 
+// The error box of a program whose window is shown (the probe of tests/sdl raises one from its key handler,
+// its timer flipping a square meanwhile): it has the keyboard, the program keeps painting its ticks behind
+// it, and once it is dismissed the window takes keys again.
+TEST_P(WaylandTest, ErrorBoxOverAShownWindowIsModal) {
+  Box window;
+  ASSERT_NO_FATAL_FAILURE(Launch("sdl_modal_probe", Folder(), &window));
+  constexpr Rgb kGreen{0, 128, 0}, kYellow{255, 255, 0};
+  const Point tick_square{35 * Scale(), 35 * Scale()}, input_square{95 * Scale(), 35 * Scale()};
+  ASSERT_TRUE(PollUntil([&] {
+    last_ = sway_->Capture(window);
+    return !last_.Empty() && last_.At(input_square.x, input_square.y) == kGreen;
+  }, kWindowTimeout)) << "the probe's window was not painted";
+  ASSERT_TRUE(input_->Key(evdev::kE));
+  std::vector<View> views;
+  ASSERT_TRUE(PollUntil([&] { return (views = sway_->ViewsOf(program_->Pid())).size() == 2; }, kWindowTimeout))
+      << "no error box appeared over the window";
+  const View& box = views[0].rect == window ? views[1] : views[0];
+  EXPECT_TRUE(box.focused) << "the box has no keyboard";
+  // Ticks and their repaints go on behind the box.
+  const Rgb before = sway_->Capture(window).At(tick_square.x, tick_square.y);
+  EXPECT_TRUE(PollUntil([&] { return !(sway_->Capture(window).At(tick_square.x, tick_square.y) == before); }, 2s))
+      << "the window stopped ticking while the box was up";
+  ASSERT_TRUE(input_->Key(evdev::kEnter));
+  ASSERT_TRUE(PollUntil([&] { return (views = sway_->ViewsOf(program_->Pid())).size() == 1; }, kReactionTimeout))
+      << "Enter did not dismiss the box";
+  EXPECT_TRUE(views[0].focused) << "the window did not get the keyboard back";
+  EXPECT_TRUE(sway_->Capture(window).At(input_square.x, input_square.y) == kGreen)
+      << "a key of the box reached the window";
+  ASSERT_TRUE(input_->Key(evdev::kZ));
+  EXPECT_TRUE(PollUntil([&] { return sway_->Capture(window).At(input_square.x, input_square.y) == kYellow; },
+                        kReactionTimeout))
+      << "the window takes no keys after the box";
+  ASSERT_NO_FATAL_FAILURE(ExpectEscapeEnds());
+}
+
 // ---- The compositor's loss, and idling ----
 
 TEST_P(WaylandTest, CompositorLossEndsTheProgramWithExitCode1) {
