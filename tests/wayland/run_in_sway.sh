@@ -40,7 +40,13 @@ done
 chmod 755 "$work"
 chmod 700 "$work/run"
 
-environment="PATH=/usr/local/bin:/usr/bin:/bin HOME=$work/bin XDG_RUNTIME_DIR=$work/run E2E_SWAY=${E2E_SWAY:-}"
+# For builds with sanitizers: their options pass through, leak checking minus the leak inside the system's
+# D-Bus library that SDL starts (the X tests' suppressions).
+here=$(cd "$(dirname "$0")" && pwd)
+cp "$here/../e2e/lsan.supp" "$work/bin/" || exit 1
+lsan="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/bin/lsan.supp:print_suppressions=0"
+environment="PATH=/usr/local/bin:/usr/bin:/bin HOME=$work/bin XDG_RUNTIME_DIR=$work/run E2E_SWAY=${E2E_SWAY:-}
+  LSAN_OPTIONS=$lsan ASAN_OPTIONS=${ASAN_OPTIONS:-} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}"
 if [ "$(id -u)" -eq 0 ]; then
   if ! id -u "$user" >/dev/null 2>&1; then
     useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||

@@ -64,8 +64,8 @@ const wl_interface kPointerManager = {"zwlr_virtual_pointer_manager_v1", 1, 1, k
                                       nullptr};
 
 // Request numbers.
-enum : uint32_t { kKeymap = 0, kKey = 1 };
-enum : uint32_t { kMotionAbsolute = 1, kButton = 2, kFrame = 4 };
+enum : uint32_t { kKeymap = 0, kKey = 1, kKeyboardDestroy = 3 };
+enum : uint32_t { kMotionAbsolute = 1, kButton = 2, kFrame = 4, kPointerDestroy = 8 };
 
 struct Globals {
   wl_seat* seat = nullptr;
@@ -120,6 +120,12 @@ class Input {
                                        nullptr);
     pointer_ = wl_proxy_marshal_flags(globals.pointer_manager, 0, &kVirtualPointer, 1, 0, globals.seat, nullptr);
   }
+  ~Input() {
+    wl_proxy_marshal_flags(keyboard_, kKeyboardDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
+    wl_proxy_marshal_flags(pointer_, kPointerDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
+  }
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
 
   std::string Run(const std::string& line) {
     std::istringstream in(line);
@@ -215,12 +221,18 @@ int main(int argc, char** argv) {
                                                        : "virtual pointer (zwlr_virtual_pointer_manager_v1)");
     return 1;
   }
-  Input input(display, globals, static_cast<uint32_t>(std::atoi(argv[1])), static_cast<uint32_t>(std::atoi(argv[2])));
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (line.empty()) continue;
-    std::cout << input.Run(line) << std::endl;
+  {
+    Input input(display, globals, static_cast<uint32_t>(std::atoi(argv[1])), static_cast<uint32_t>(std::atoi(argv[2])));
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      if (line.empty()) continue;
+      std::cout << input.Run(line) << std::endl;
+    }
   }
+  wl_proxy_destroy(globals.keyboard_manager);
+  wl_proxy_destroy(globals.pointer_manager);
+  wl_seat_destroy(globals.seat);
+  wl_registry_destroy(registry);
   wl_display_disconnect(display);
   return 0;
 }
