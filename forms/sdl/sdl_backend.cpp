@@ -18,6 +18,10 @@
 //   Error box:      the layer's own box in a window of its own (sdl_error_box.cpp), scaled with the
 //                   desktop, run by the core's modal loop; SDL's message box, then standard error, where
 //                   no window can be made. Tied to its owner: transient for it (X11), its dialog (Wayland).
+//   Placement:      the outer corner at the scaled designed place; where that puts the window, frame
+//                   included, past its monitor's work area (the monitor less _NET_WORKAREA's leave-outs,
+//                   read through SDL), the core's rule moves it in (forms/core/placement.h). Wayland: the
+//                   compositor places windows.
 //   Title:          _NET_WM_NAME by SDL, WM_NAME as COMPOUND_TEXT (x11_display.cpp). Wayland: the
 //                   toplevel's title by SDL.
 //   Lost display:   the process ends at once with a message on standard error and exit code 1. Wayland:

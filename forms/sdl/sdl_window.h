@@ -38,7 +38,8 @@ class SdlWindow : public platform::Window, private FrameStorage {
   void SurfaceLost() { surface_lost_ = true; }
   // Called from the destructor.
   void OnDestroyed(std::function<void()> callback) { on_destroyed_ = std::move(callback); }
-  // Puts the outer top-left corner at the designed place once the window manager's frame is known.
+  // Puts the outer top-left corner at the designed place once the window manager's frame is known, the
+  // frame kept on the screen where the density moved it past an edge (forms/core/placement.h).
   void PlaceFrame();
 
  private:

@@ -232,13 +232,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // Waits until the face is loaded or known to be missing.
-  forms_web_wait_face__deps: ['$FormsWebText'],
+  forms_web_wait_face__deps: ['$FormsWebText', '$FormsWebEnter'],
   forms_web_wait_face: function() {
     return Asyncify.handleSleep(function(wakeUp) {
       if (FormsWebText.settled) return wakeUp();
+      // Resumed from the face's promise: inside the guard, like every other wait.
       FormsWebText.waiting = function() {
         FormsWebText.waiting = null;
-        wakeUp();
+        FormsWebEnter(wakeUp);
       };
     });
   },

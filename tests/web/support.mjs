@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync, existsSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 // The site put together by the build (scripts/test-web.sh passes it); the browser to drive.
@@ -19,16 +20,24 @@ const types = {
   '.ttf': 'font/ttf',
   '.bmp': 'image/bmp',
   '.txt': 'text/plain; charset=utf-8',
+  '.css': 'text/css',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` on 127.0.0.1 at a free port. `overrides` (also the server's `overrides`, which can be
 // changed between page loads) maps a path ("/key.bmp") to the bytes to send instead of the file, or to
-// null for a 404. Nothing is cached, so every page load reads afresh.
-export async function serve(root, overrides = {}) {
+// null for a 404; the server's `delays` maps a path to the milliseconds its answer waits. Nothing is
+// cached, so every page load reads afresh. The site's service worker, which would keep the files and so
+// hide the overrides, is served only when `worker` is set.
+export async function serve(root, overrides = {}, { worker = false } = {}) {
+  const delays = {};
+  if (!worker) overrides['/sw.js'] = null;
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const name = url.pathname === '/' ? '/index.html' : decodeURIComponent(url.pathname);
     const headers = { 'Cache-Control': 'no-store' };
+    if (delays[name]) await new Promise((resolve) => setTimeout(resolve, delays[name]));
     let body;
     if (Object.hasOwn(overrides, name)) {
       body = overrides[name];
@@ -46,11 +55,18 @@ export async function serve(root, overrides = {}) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const address = `http://127.0.0.1:${server.address().port}`;
-  return { address, overrides, close: () => new Promise((resolve) => server.close(resolve)) };
+  return {
+    address, overrides, delays,
+    // Ends the server and every connection it holds: the site is then out of reach, as off line.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
+  };
 }
 
-// Headless Chromium with a fresh profile; nothing of it reaches out to the network.
-export async function launch() {
+// Headless Chromium with a fresh profile; nothing of it reaches out to the network. `args`: more switches.
+export async function launch(args = [], options = {}) {
   if (!existsSync(chromiumPath)) throw new Error(`no browser at ${chromiumPath} (apt-get install chromium)`);
   const profile = mkdtempSync(path.join(os.tmpdir(), 'duel-chromium-'));
   const browser = await puppeteer.launch({
@@ -61,7 +77,9 @@ export async function launch() {
       '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
       // Timers keep their time in a page the headless browser considers hidden.
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+      ...args,
     ],
+    ...options,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -71,15 +89,53 @@ export async function launch() {
   return browser;
 }
 
-// Opens `page` of the site and waits until the game has shown its first frame. Errors the page raises
-// are collected in `page.errors`.
-export async function openGame(browser, address, name) {
+// The site served and a browser, started before a file's tests and ended after them: the returned
+// object's `server` and `browser`. `worker` serves the site's service worker; `args` are the browser's
+// switches; `options` puppeteer's (defaultViewport: null gives pages the window's size and density).
+export function siteAndBrowser({ worker = false, args = [], options = {} } = {}) {
+  const fixture = {};
+  before(async () => {
+    fixture.server = await serve(siteDir, {}, { worker });
+    fixture.browser = await launch(args, options);
+  });
+  after(async () => {
+    await fixture.browser?.close();
+    await fixture.server?.close();
+  });
+  return fixture;
+}
+
+// A new page whose errors are collected in `page.errors`; `viewport` as puppeteer's setViewport takes it.
+export async function newPage(browser, viewport = null) {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error));
+  if (viewport) await page.setViewport(viewport);
+  return page;
+}
+
+// Opens `page` of the site and waits until the game has shown its first frame. Errors the page raises
+// are collected in `page.errors`.
+export async function openGame(browser, address, name, viewport = null) {
+  const page = await newPage(browser, viewport);
   await page.goto(`${address}/${name}`);
   await waitForFirstFrame(page);
   return page;
+}
+
+// Touches the screen with one finger at each of `points` (page positions in CSS pixels) at the same
+// moment, then lifts them all.
+export async function touch(page, points) {
+  const session = await page.createCDPSession();
+  const touchPoints = points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1, radiusX: 1, radiusY: 1, force: 1 }));
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await session.detach();
+}
+
+// Waits until the page has run its tasks and painted once more: what a press set off has been drawn.
+export async function settled(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
 }
 
 export async function waitForFirstFrame(page) {
