@@ -14,11 +14,16 @@ const AnsiString kNotMoved = Utf8ToAnsi("НЕ СХОДИЛ");
 
 struct GameFixture : DuelpadFixture {
   GameFixture() { Start(); }
-  // Opens a game, presses the keys, and lets the countdown run out.
-  void PlayGame(const std::vector<WORD>& keys) {
+  // Opens a game, presses the keys, and lets the countdown run to a millisecond before the reveal.
+  void PlayUpToTheReveal(const std::vector<WORD>& keys) {
     headless::PressKey(VK_RETURN);
     for (const WORD key : keys) headless::PressKey(key);
-    headless::Advance(6900);
+    headless::Advance(6899);
+  }
+  // The same, and the reveal.
+  void PlayGame(const std::vector<WORD>& keys) {
+    PlayUpToTheReveal(keys);
+    headless::Advance(1);
   }
   int NavyIn(const Rect& box) const { return CountPixels(Screen(), box, kNavy); }
 };
@@ -49,9 +54,7 @@ TEST_F(GameFixture, TheFourOutcomesOfAReveal) {
     headless::Session s("duelpad");
     duelpad::ResetProgramState();
     Start();
-    headless::PressKey(VK_RETURN);
-    for (const WORD key : o.keys) headless::PressKey(key);
-    headless::Advance(6899);
+    PlayUpToTheReveal(o.keys);
     EXPECT_TRUE(headless::Announcements().empty()) << o.name << ": told before the reveal";
     headless::Advance(1);
     EXPECT_EQ(headless::Announcements(), std::vector<std::string>{o.announced}) << o.name;
@@ -120,9 +123,7 @@ TEST_F(GameFixture, RevealFollowsItsSteps) {
     headless::Session s("duelpad");
     duelpad::ResetProgramState();
     Start();
-    headless::PressKey(VK_RETURN);
-    for (const WORD key : c.keys) headless::PressKey(key);
-    headless::Advance(6899);
+    PlayUpToTheReveal(c.keys);
     TakeSteps();
     headless::Advance(1);
     std::vector<std::string> expected = square;
