@@ -54,7 +54,7 @@ if [ -f build/web-build/ctest-report.xml ]; then
     scripts/ctest-skips.sh "under Node" build/web-build/ctest-report.xml)
 fi
 
-echo "== both games in headless Chromium"
+echo "== the suites in tests/web: the page side under Node, both games in headless Chromium"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) ||
   missing "npm could not install puppeteer-core (is the npm registry reachable?)"
 export DUEL_WEB_SITE="$PWD/build/web"
@@ -62,7 +62,7 @@ export DUEL_CHROMIUM="$(command -v chromium)"
 # One file at a time: the countdown's timing is read from the page, and a second browser would compete
 # for the processors.
 for suite in tests/web/*.test.mjs; do
-  part "headless Chromium: $(basename "$suite")" node --test --test-reporter=spec "$suite"
+  part "suite $suite" node --test --test-reporter=spec "$suite"
 done
 
 echo
