@@ -5,6 +5,7 @@
 
 #include "duelpad/choice_keys.h"
 #include "duelpad/screen_texts.h"
+#include "rules/announcement.h"
 #include "rules/judging.h"
 #include "rules/labels.h"
 #include "rules/score_line.h"
@@ -54,6 +55,15 @@ void OpenGame() {
   Form1->Timer1->Enabled = true;
   LeftKey = 0;
   RightKey = 0;
+}
+
+// The reveal in words: the sides procik2 marked, or both choices and the result when it judged the game,
+// and the scores.
+AnsiString RevealInWords() {
+  if (LeftKey != 0 && RightKey != 0) return rules::RevealAnnouncement(Game);
+  const AnsiString left = LeftKey == 0 ? NotMovedMark() : AnsiString();
+  const AnsiString right = RightKey == 0 ? NotMovedMark() : AnsiString();
+  return rules::RevealAnnouncement(left, right, "", Game);
 }
 
 }  // namespace
@@ -139,6 +149,7 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
   if (SignalPhase == 3) {
     Timer1->Enabled = false;
     procik2();
+    Announce(RevealInWords());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "duelpick/board_layout.h"
+#include "rules/announcement.h"
 #include "rules/judging.h"
 #include "rules/labels.h"
 #include "rules/score_line.h"
@@ -132,6 +133,7 @@ void TForm1::FormMouseDown(TObject* /*Sender*/, TMouseButton /*Button*/, TShiftS
   }
   if (PickCount == 2) {
     procik2();
+    Announce(rules::RevealAnnouncement(Game));
     PickCount = 3;
   }
 }

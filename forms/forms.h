@@ -1,6 +1,7 @@
 // Everything a program's form unit uses from the form and canvas layer.
 #pragma once
 
+#include "forms/core/announce.h"
 #include "forms/core/ansi_string.h"
 #include "forms/core/application.h"
 #include "forms/core/bitmap.h"

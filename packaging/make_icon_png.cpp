@@ -3,8 +3,9 @@
 // ICON_PIXELS_INC is assets/icon_pixels.inc: 32 quoted rows of 32 characters, each a hex index (0-f)
 // into the standard 16-colour palette or '.' for a transparent pixel. SIZE is 32 or a multiple of it;
 // every pixel becomes a SIZE/32 square block (nearest neighbour), so the pixel art stays crisp.
-// The PNG is 8-bit indexed (palette index 0 transparent, 1-16 the 16 colours), written by the layer's PNG
-// writer: no compression library is needed and the same input always gives the same bytes.
+// The PNG is 8-bit indexed (palette index 0 transparent, 1-16 the 16 colours), written by
+// tools/indexed_png.h: no compression library is needed and the same input always gives the same bytes.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -13,11 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/headless/png_writer.h"
+#include "indexed_png.h"
 
 namespace {
-
-using namespace forms;
 
 constexpr int kIconSide = 32;
 
@@ -63,21 +62,17 @@ uint8_t PngIndex(char c) {
   return static_cast<uint8_t>(1 + (c <= '9' ? c - '0' : c - 'a' + 10));
 }
 
-png::Image IconImage(const std::vector<std::string>& rows, int size) {
+std::vector<uint8_t> EncodePng(const std::vector<std::string>& rows, int size) {
   const int scale = size / kIconSide;
-  png::Image image;
-  image.kind = png::Image::Kind::Indexed;
-  image.width = size;
-  image.height = size;
-  image.palette.push_back(0);  // index 0: the transparent entry
-  image.palette.insert(image.palette.end(), kPalette.begin(), kPalette.end());
-  image.alpha = {0};  // index 0 fully transparent; the rest opaque
-  image.pixels.reserve(static_cast<size_t>(size) * static_cast<size_t>(size));
+  std::vector<uint32_t> palette = {0};  // entry 0: the transparent one
+  palette.insert(palette.end(), kPalette.begin(), kPalette.end());
+  std::vector<uint8_t> pixels;
+  pixels.reserve(static_cast<size_t>(size) * static_cast<size_t>(size));
   for (int y = 0; y < size; ++y) {
     const std::string& row = rows[static_cast<size_t>(y / scale)];
-    for (int x = 0; x < size; ++x) image.pixels.push_back(PngIndex(row[static_cast<size_t>(x / scale)]));
+    for (int x = 0; x < size; ++x) pixels.push_back(PngIndex(row[static_cast<size_t>(x / scale)]));
   }
-  return image;
+  return indexed_png::Encode(size, size, palette, true, pixels);
 }
 
 }  // namespace
@@ -104,7 +99,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_icon_png: %s\n", error.c_str());
     return 1;
   }
-  if (!png::Write(IconImage(rows, size), argv[3])) {
+  const std::vector<uint8_t> png = EncodePng(rows, size);
+  std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (!out) {
     std::fprintf(stderr, "make_icon_png: cannot write %s\n", argv[3]);
     return 1;
   }

@@ -3,6 +3,7 @@
 #
 #   scripts/bench.sh            # about 8 minutes on a 2-core machine
 #   RUNS=30 scripts/bench.sh    # more runs per figure (default 20)
+#   PRIORITY=normal scripts/bench.sh   # without the real-time priority (see below)
 #
 # Builds Release in build/bench (and build/bench-timerlog with the tick log), starts a private Xvfb without
 # a window manager, and runs, interleaving the programs so that the machine's noise falls on all alike:
@@ -11,6 +12,8 @@
 #   - CPU time and wake-ups over 10 s idle (bench/xwatch idle) and over a countdown (bench/xwatch countdown)
 #   - the timer's schedule, seen from outside and logged inside (DUEL_TIMER_LOG build)
 #   - in-process repaint, text and decoding timings (bench/paint_bench, Google Benchmark)
+#   - on Wayland without any X server (sway's headless backend, as the user tests/wayland/run_in_sway.sh
+#     runs it as): start to first frame and peak memory (bench/wlwatch.py)
 # ctest never runs any of this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,8 +23,8 @@ idle_runs="${IDLE_RUNS:-3}"
 countdown_runs="${COUNTDOWN_RUNS:-6}"
 
 # --- packages -------------------------------------------------------------------------------------
-packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fonts-wine libbenchmark-dev
-          libx11-dev libxdamage-dev libxtst-dev xvfb python3)
+packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig fonts-wine libbenchmark-dev
+          libx11-dev libxdamage-dev libxtst-dev xvfb python3 libwayland-dev sway)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -54,8 +57,15 @@ rm -rf "$out"
 mkdir -p "$out"
 
 # --- a private X server ---------------------------------------------------------------------------
+# The machine is shared: other work would take the processors from the programs at random moments. The X
+# server, the observer, the programs and the in-process benchmark run at a real-time priority where that may be had (as root), so
+# that they are measured as on a machine of their own; PRIORITY=normal measures them among the rest.
+rt=()
+if [ "${PRIORITY:-realtime}" = realtime ] && chrt -f 10 true 2>/dev/null; then rt=(chrt -f 10); fi
+echo "${rt[*]:-normal}" >"$out/priority"
+
 displayfd="$out/display"
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -noreset -nolisten tcp 4>"$displayfd" >/dev/null 2>&1 &
+"${rt[@]}" Xvfb -displayfd 4 -screen 0 1280x1024x24 -noreset -nolisten tcp 4>"$displayfd" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -s "$displayfd" ] && break; sleep 0.05; done
@@ -68,7 +78,7 @@ record() {  # record NAME xwatch-arguments...
   local name="$1"
   shift
   local line
-  line="$("$xwatch" "$@" || true)"
+  line="$("${rt[@]}" "$xwatch" "$@" || true)"
   echo "program=$name $line" >>"$out/xwatch.txt"
 }
 
@@ -116,8 +126,12 @@ done
 cat "$out"/ticks-*.txt >"$out/ticks.txt" 2>/dev/null || true
 
 echo "== in-process timings (Google Benchmark)"
-"$b/bench/paint_bench" --benchmark_repetitions=15 --benchmark_report_aggregates_only=true \
+"${rt[@]}" "$b/bench/paint_bench" --benchmark_repetitions=15 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.05 --benchmark_format=json >"$out/paint_bench.json"
+
+echo "== Wayland (sway, headless output): start to first frame, peak memory"
+sh tests/wayland/run_in_sway.sh bench/wlwatch.py "$minimal" "$duelpad" "$duelpick" assets/key.bmp -- \
+  "$runs" minimal=minimal_sdl duelpad=duelpad duelpick=duelpick@. >"$out/wayland.txt"
 
 echo "== writing docs/performance.md"
 python3 bench/report.py --results "$out" --runs "$runs" --output docs/performance.md

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser games with their unit tests and tests them: the decoder, rules and key-table tests
-# under Node, then both games in headless Chromium, driven through puppeteer-core. Installs what it needs
+# under Node, then the backend's page side under Node and both games in headless Chromium (desktop
+# densities, phones and a tablet by touch, off line), driven through puppeteer-core. Installs what it needs
 # (Debian packages; puppeteer-core from npm with tests/web/package-lock.json). A missing prerequisite ends
 # it with a one-line reason and a non-zero exit code.
 set -euo pipefail

@@ -1,53 +1,161 @@
-// Starts the page's game in its canvas and, when the game ends (Escape), offers to start it again.
+// Starts the page's game in its canvas and, when the game ends (Escape), offers to start it again; says
+// in the page what it waits for while the game's files come, and why when the game cannot be had.
 //
 // The script tag names the function the game's script defines (data-start) and the program's file name
 // (data-program), which heads the game's error boxes. The page holds one canvas (#form) of the game's
-// client size and a hidden notice (#ended) with a button. The page starts compiling the game's module
-// (gameModule) as it loads, and every run of the game is made from that module; it fetches the files the
-// game reads from the start too (gameFiles: address -> promise of { response, body }), for the game's
-// first run to take when it asks for them.
+// client size, a waiting text (#waiting), a place for what went wrong (#problem), a live region the game
+// announces its results in (#announce) and a hidden notice (#ended) with a button. Its head fetches the
+// module (gameModule, a promise of the compiled module) and the files the game reads (gameFiles: address
+// -> promise of { response, body }) from the start, and lists the requests on their way (gameRequests);
+// every run of the game is made from that module, and later reads go through gameRead. Escape while the
+// game loads ends it at once: before the game's script has started, here; from then on, in the program's
+// own key listener.
 (function () {
   'use strict';
   var script = document.currentScript;
-  var start = window[script.dataset.start];
   var program = script.dataset.program;
+  var waiting = document.getElementById('waiting');
+  var problem = document.getElementById('problem');
+  var announce = document.getElementById('announce');
   var ended = document.getElementById('ended');
   var again = ended.querySelector('button');
   var first = document.getElementById('form');
   var blank = first.cloneNode(false);
 
-  // A server that does not call the module application/wasm makes streaming compilation fail: the
-  // module is then compiled from its bytes.
-  var compiled = gameModule.catch(function () {
-    return fetch(program + '.wasm').then(function (response) {
-      return response.arrayBuffer();
-    }).then(WebAssembly.compile);
+  function say(text) {
+    waiting.hidden = true;
+    problem.textContent = text;
+    problem.hidden = false;
+  }
+
+  if (location.protocol === 'file:') {
+    say('This page was opened from disk, and a browser does not let a page from disk read the files the game ' +
+        'is made of. Serve this folder with a web server and open the page from there: scripts/web.sh in the ' +
+        "game's source serves it at http://127.0.0.1:8000/, and any static web server will do (for example " +
+        '"python3 -m http.server" run in this folder).');
+    return;
+  }
+
+  var scriptArrived = false;
+  // The run that is loading, until its program runs: { canvas, started (its script is), cancelled }.
+  var loading = null;
+
+  // A count with a comma between thousands, as English writes it (without the cost of the browser's first
+  // use of its locale data).
+  function count(n) {
+    return String(n).replace(/\B(?=(\d{3})+$)/g, ',');
+  }
+
+  // The waiting text: what the game is still waiting for, with the bytes so far, while it loads.
+  function showWaiting() {
+    var names = [];
+    if (!scriptArrived) names.push(program + '.js');
+    gameRequests.forEach(function (request) {
+      var soFar = count(request.bytes) + ' bytes';
+      if (request.size >= request.bytes && request.size > 0) soFar += ' of ' + count(request.size);
+      names.push(request.name + ' (' + soFar + ' so far)');
+    });
+    var busy = names.length > 0 && problem.hidden && ended.hidden;
+    waiting.hidden = !busy;
+    if (busy) waiting.textContent = 'Loading the game, waiting for ' + names.join(', ') + '.';
+  }
+  // New bytes are shown ten times a second at most: a file comes in many small pieces.
+  var soon = 0;
+  gameWaitingChanged = function (bytesOnly) {
+    if (bytesOnly) {
+      if (!soon) soon = setTimeout(gameWaitingChanged, 100);
+      return;
+    }
+    clearTimeout(soon);
+    soon = 0;
+    showWaiting();
+  };
+
+  function end() {
+    ended.hidden = false;
+    showWaiting();
+    again.focus();
+  }
+
+  // Escape before the game's script has started ends the loading run: its canvas goes, and its program
+  // never starts. From then on Escape is the program's, which ends at once while it loads.
+  document.addEventListener('keydown', function (e) {
+    if (e.key !== 'Escape' || !loading || loading.started) return;
+    e.preventDefault();
+    loading.cancelled = true;
+    loading.canvas.remove();
+    loading = null;
+    end();
+  });
+
+  // The game's script, whose tag follows this one's: its arrival, or its failure to come, is heard here.
+  var gameScript = new Promise(function (resolve) {
+    var isGameScript = function (e) {
+      return e.target.tagName === 'SCRIPT' && e.target.getAttribute('src') === program + '.js';
+    };
+    document.addEventListener('load', function (e) {
+      if (!isGameScript(e)) return;
+      scriptArrived = true;
+      showWaiting();
+      resolve();
+    }, true);
+    document.addEventListener('error', function (e) {
+      if (isGameScript(e)) say('The game could not be loaded: its script, ' + program + '.js, could not be had.');
+    }, true);
   });
 
   function run(canvas) {
-    start({
-      instantiateWasm: function (imports, receive) {
-        compiled.then(function (module) {
-          return WebAssembly.instantiate(module, imports).then(function (instance) {
-            receive(instance, module);
+    var thisRun = { canvas: canvas, started: false, cancelled: false };
+    loading = thisRun;
+    announce.replaceChildren();
+    showWaiting();
+    // The game's script starts at once, while the module may still be compiling: it looks for the face
+    // meanwhile.
+    gameScript.then(function () {
+      if (thisRun.cancelled) return;
+      thisRun.started = true;
+      window[script.dataset.start]({
+        instantiateWasm: function (imports, receive) {
+          gameModule.then(function (module) {
+            if (thisRun.cancelled) return;
+            WebAssembly.instantiate(module, imports).then(function (instance) {
+              if (thisRun.cancelled) return;
+              loading = null;
+              receive(instance, module);
+            }, function (error) {
+              say('The game could not be started: ' + error.message);
+            });
+          }, function (error) {
+            say('The game could not be loaded: its module, ' + program + '.wasm, could not be had (' +
+                error.message + ').');
           });
-        });
-        return {};
-      },
-      canvas: canvas,
-      thisProgram: program,
-      files: gameFiles,
-      onHalt: function () {
-        ended.hidden = false;
-        again.focus();
-      },
+          return {};
+        },
+        canvas: canvas,
+        thisProgram: program,
+        files: gameFiles,
+        read: gameRead,
+        liveRegion: announce,
+        // Also when the program ends before its window is open: the run is then never instantiated.
+        onHalt: function () {
+          thisRun.cancelled = true;
+          if (loading === thisRun) loading = null;
+          canvas.remove();
+          end();
+        },
+        onAbort: function (what) {
+          say('The game stopped: ' + what);
+        },
+      }).catch(function () {
+        // Said in the page by onAbort.
+      });
     });
   }
 
   again.addEventListener('click', function () {
     ended.hidden = true;
     var canvas = blank.cloneNode(false);
-    ended.parentNode.insertBefore(canvas, ended);
+    ended.parentNode.insertBefore(canvas, ended.parentNode.firstChild);
     run(canvas);
   });
   run(first);

@@ -1,12 +1,13 @@
 // make_icon: draws the program icon, a waving four-colour flag (red, green, blue, yellow patches) with a
 // grey drop shadow on a transparent background, in the standard Windows 16-colour palette.
 //
-// Usage: make_icon ICO_OUT INC_OUT
+// Usage: make_icon ICO_OUT INC_OUT [SIZE PNG_OUT]...
 //
 // ICO_OUT is a Windows .ico for the Windows resource file, holding the icon rendered at each size a screen
 // of the usual densities asks for (16 to 96 pixels: the small and large icons at 100 % to 300 %), each a
 // 4-bit image with its AND mask; INC_OUT is the 32 x 32 picture as a C++ table of 32 strings, one per row,
-// for the program to build its window icon from. Both are reproducible byte for byte: the geometry uses
+// for the program to build its window icon from. Each SIZE PNG_OUT pair writes the icon rendered at SIZE
+// pixels as a PNG (the web site's icons at 192 and 512). All are reproducible byte for byte: the geometry uses
 // only exactly rounded arithmetic and a fixed sine polynomial, and each pixel's colour is a majority vote
 // of 4 x 4 samples, so there are no blending rounding questions. Every size is rendered from the same
 // drawing, laid out on a 32-unit square.
@@ -15,9 +16,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "indexed_png.h"
 
 namespace {
 
@@ -251,11 +255,23 @@ bool write_file(const char* path, const void* data, std::size_t size) {
   return static_cast<bool>(out);
 }
 
+// The picture as an indexed PNG: entry 0 transparent, 1 + the colour's index otherwise.
+std::vector<std::uint8_t> png(const Image& image) {
+  std::vector<std::uint32_t> palette = {0};
+  for (const auto& rgb : kPalette) palette.push_back((std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2]);
+  std::vector<std::uint8_t> pixels;
+  for (const auto& row : image) {
+    for (const int colour : row) pixels.push_back(static_cast<std::uint8_t>(colour == kTransparent ? 0 : colour + 1));
+  }
+  const int size = static_cast<int>(image.size());
+  return indexed_png::Encode(size, size, palette, true, pixels);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s ICO_OUT INC_OUT\n", argc > 0 ? argv[0] : "make_icon");
+  if (argc < 3 || argc % 2 == 0) {
+    std::fprintf(stderr, "usage: %s ICO_OUT INC_OUT [SIZE PNG_OUT]...\n", argc > 0 ? argv[0] : "make_icon");
     return 2;
   }
   std::vector<Image> images;
@@ -264,5 +280,14 @@ int main(int argc, char** argv) {
   const std::string text = table(render(kSize));
   if (!write_file(argv[1], icon.data(), icon.size())) return 1;
   if (!write_file(argv[2], text.data(), text.size())) return 1;
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const int size = std::atoi(argv[i]);
+    if (size < 16 || size > 1024) {
+      std::fprintf(stderr, "make_icon: size %s is not between 16 and 1024\n", argv[i]);
+      return 2;
+    }
+    const std::vector<std::uint8_t> picture = png(render(size));
+    if (!write_file(argv[i + 1], picture.data(), picture.size())) return 1;
+  }
   return 0;
 }

@@ -8,14 +8,23 @@
 //   0, n >= 3     absolute run: n indices follow (RLE4: two per byte), padded to an even byte count
 //
 // Every picture starts as palette entry 0, which is what pixels skipped by a delta, an end of line or an
-// early end of bitmap keep. The decoder refuses (kNotValid), rather than clip or wrap:
-//   - a run that would go past the end of its row, or any pixel command once every row has been passed;
-//   - a delta that leaves the row or moves past the top row;
+// early end of bitmap keep.
+//
+// A run may go past the end of its row, and writers do that: ImageMagick encodes each row at its padded
+// width (604 pixels for a 601-pixel picture). Windows' own decoding (measured through LoadImage, SetDIBits,
+// StretchDIBits and CreateDIBitmap under Wine) draws what lies inside the row and drops the rest: the
+// position keeps counting past the end and never wraps, so every later pixel command of that row, and a
+// delta's move to the right, lands outside the picture too, until an end of line starts the next row. A
+// delta's rise is still followed then. We do the same.
+//
+// Beyond that the decoder refuses (kNotValid), rather than clip or wrap:
+//   - any pixel command once every row has been passed;
+//   - a delta that, from inside its row, leaves the row, or that moves past the top row;
 //   - an end of line once every row has been passed;
 //   - a command or an absolute run whose bytes are not all in the file;
 //   - data that runs out before the end-of-bitmap command while rows remain, matching how uncompressed
-//     data shorter than the picture is refused. Data that ends exactly when the last row is complete is
-//     accepted as if it ended with end-of-bitmap.
+//     data shorter than the picture is refused. Data that ends once the last row is complete (or run past
+//     its end) is accepted as if it ended with end-of-bitmap.
 // Each command consumes at least two bytes and writes only inside the picture, so the work is bounded by
 // the file size plus the pixel count. The stream is checked whole before the picture is allocated: a few
 // bytes can describe a picture of hundreds of megabytes, and a damaged stream must not cost that.
@@ -41,10 +50,12 @@ Status Walk(std::span<const uint8_t> data, const BmpLayout& layout, const Palett
 
   // Start of the output row for stream row y (the picture is stored bottom-up).
   auto row = [&]() { return pixels + static_cast<size_t>((height - 1 - y) * width); };
+  // How many of `n` pixels starting at x (< width) lie inside the row; the rest are dropped.
+  auto inside = [&](int64_t n) { return n < width - x ? n : width - x; };
 
   for (;;) {
     if (pos == size) {
-      const bool complete = y >= height || (y == height - 1 && x == width);
+      const bool complete = y >= height || (y == height - 1 && x >= width);
       return complete ? Status::kOk : Status::kNotValid;
     }
     if (size - pos < 2) return Status::kNotValid;
@@ -53,15 +64,16 @@ Status Walk(std::span<const uint8_t> data, const BmpLayout& layout, const Palett
     pos += 2;
 
     if (count > 0) {  // encoded run
-      if (y >= height || count > width - x) return Status::kNotValid;
-      if (pixels != nullptr) {
+      if (y >= height) return Status::kNotValid;
+      if (pixels != nullptr && x < width) {
         uint32_t* out = row() + x;
+        const int64_t shown = inside(count);
         if (rle4) {
           const uint32_t pair[2] = {palette[value >> 4], palette[value & 0x0F]};
-          for (int i = 0; i < count; ++i) out[i] = pair[i & 1];
+          for (int64_t i = 0; i < shown; ++i) out[i] = pair[i & 1];
         } else {
           const uint32_t colour = palette[value];
-          for (int i = 0; i < count; ++i) out[i] = colour;
+          for (int64_t i = 0; i < shown; ++i) out[i] = colour;
         }
       }
       x += count;
@@ -81,7 +93,8 @@ Status Walk(std::span<const uint8_t> data, const BmpLayout& layout, const Palett
         const int64_t dx = d[pos];
         const int64_t dy = d[pos + 1];
         pos += 2;
-        if (dx > width - x || y + dy >= height) return Status::kNotValid;
+        const bool row_run_past_end = x > width;
+        if ((!row_run_past_end && dx > width - x) || y + dy >= height) return Status::kNotValid;
         x += dx;
         y += dy;
         break;
@@ -91,14 +104,15 @@ Status Walk(std::span<const uint8_t> data, const BmpLayout& layout, const Palett
         size_t bytes = rle4 ? (n + 1) / 2 : n;
         bytes += bytes & 1;  // padded to a 16-bit boundary
         if (size - pos < bytes) return Status::kNotValid;
-        if (y >= height || static_cast<int64_t>(n) > width - x) return Status::kNotValid;
-        if (pixels != nullptr) {
+        if (y >= height) return Status::kNotValid;
+        if (pixels != nullptr && x < width) {
           uint32_t* out = row() + x;
           const uint8_t* src = d + pos;
+          const auto shown = static_cast<size_t>(inside(static_cast<int64_t>(n)));
           if (rle4) {
-            for (size_t i = 0; i < n; ++i) out[i] = palette[(i & 1) ? (src[i / 2] & 0x0F) : (src[i / 2] >> 4)];
+            for (size_t i = 0; i < shown; ++i) out[i] = palette[(i & 1) ? (src[i / 2] & 0x0F) : (src[i / 2] >> 4)];
           } else {
-            for (size_t i = 0; i < n; ++i) out[i] = palette[src[i]];
+            for (size_t i = 0; i < shown; ++i) out[i] = palette[src[i]];
           }
         }
         pos += bytes;

@@ -37,9 +37,9 @@ class FontEngine {
 // The engine of the text library linked into the program.
 FontEngine& DefaultFontEngine();
 
-// Finds the default engine's face now rather than at the first text drawn. A backend calls it before the
-// platform's own start, when the search's passing memory can still be handed back before anything else
-// is resident. Optional: without it the face is found on first use.
+// Starts finding the default engine's face now, beside the program's thread where the engine can, so that
+// the search runs while the platform starts; DefaultFontEngine() waits for it. A backend calls it as early
+// as it can. Optional: without it the face is found on first use.
 void PrepareDefaultFontEngine();
 
 }  // namespace forms

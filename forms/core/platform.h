@@ -84,6 +84,9 @@ class Backend {
   [[noreturn]] virtual void Halt(int exit_code) = 0;
   // The program's file name without its folder, e.g. "duelpad" or "duelpad.exe".
   virtual std::string ProgramFileName() = 0;
+  // Hands a sentence to assistive technology, to be read out after what it is reading now. Platforms
+  // without a way to do that (the desktops: the screen reader reads the window) do nothing.
+  virtual void Announce(const std::string& /*text_utf8*/) {}
 };
 
 // The backend linked into the program.

@@ -64,6 +64,8 @@ const platform::WindowDesign& WindowDefinition();
 // The window as placed on its screen: the definition scaled to the screen's density.
 const platform::WindowDesign& WindowOnScreen();
 const std::vector<ErrorBox>& ErrorBoxes();
+// What the program announced for assistive technology, in UTF-8, the oldest first.
+const std::vector<std::string>& Announcements();
 // While refused, switching a timer on fails as when the platform has no timers left.
 void RefuseTimers(bool refuse);
 int TimersInUse();

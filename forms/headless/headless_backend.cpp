@@ -7,6 +7,7 @@
 //   the way at its time. Switching a timer on is refused while RefuseTimers(true).
 // Keys and mouse: virtual-key codes and client positions as injected (PressKey, Click); no translation.
 // Error box: recorded in ErrorBoxes() (title and text); it returns at once, as if dismissed.
+// Announcements: recorded in Announcements().
 // Halt: throws Halted with the exit code, so that a test sees the program end.
 // File reading: the system's own (io/read_file_posix.cpp; win32/read_file.cpp in Windows builds).
 #include <deque>
@@ -23,6 +24,7 @@ struct State {
   std::deque<platform::Event> queue;
   std::string program_file_name = "program";
   std::vector<ErrorBox> error_boxes;
+  std::vector<std::string> announcements;
   bool refuse_timers = false;
   int timers_in_use = 0;
   Frame screen;
@@ -102,6 +104,7 @@ class HeadlessBackend : public platform::Backend {
   }
   [[noreturn]] void Halt(int exit_code) override { throw Halted{exit_code}; }
   std::string ProgramFileName() override { return S().program_file_name; }
+  void Announce(const std::string& text) override { S().announcements.push_back(text); }
 };
 
 void Queue(platform::Event event) { S().queue.push_back(event); }
@@ -217,6 +220,7 @@ bool WindowShown() { return S().shown; }
 const platform::WindowDesign& WindowDefinition() { return S().design; }
 const platform::WindowDesign& WindowOnScreen() { return S().on_screen; }
 const std::vector<ErrorBox>& ErrorBoxes() { return S().error_boxes; }
+const std::vector<std::string>& Announcements() { return S().announcements; }
 void RefuseTimers(bool refuse) { S().refuse_timers = refuse; }
 int TimersInUse() { return S().timers_in_use; }
 

@@ -1,6 +1,6 @@
 // A small PNG writer: 8-bit RGB or 8-bit indexed pixels, no filtering, deflate "stored" blocks. The files
 // are larger than compressed ones, but the writer needs no library and the same pixels always give the
-// same bytes. Built on the standard library alone, so that tools can use it too.
+// same bytes. Built on the standard library alone.
 #pragma once
 
 #include <cstdint>

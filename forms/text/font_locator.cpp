@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "forms/text_fit/stand_in_fit.h"
 
 namespace forms::text {
 namespace {
 
-constexpr std::string_view kFamily = "Tahoma";
+constexpr std::string_view kFamily = kTahomaFamily;
 
 // Fontconfig's weights either side of regular: book (75) and medium (100) still count as regular text;
 // light (50) and demibold (180) do not.
@@ -47,6 +48,16 @@ void AddOnce(std::vector<FaceCandidate>& candidates, FaceCandidate candidate) {
 }
 
 }  // namespace
+
+AnsweredCatalog::AnsweredCatalog(std::string family, std::optional<FontMatch> answer,
+                                 std::function<std::unique_ptr<FontCatalog>()> open)
+    : family_(std::move(family)), answer_(std::move(answer)), open_(std::move(open)) {}
+
+std::optional<FontMatch> AnsweredCatalog::Match(const std::string& family) {
+  if (answer_ && family == family_) return answer_;
+  if (!opened_) opened_ = open_();
+  return opened_ ? opened_->Match(family) : std::nullopt;
+}
 
 std::vector<FaceCandidate> TahomaCandidates(FontCatalog& catalog, const std::string& wine_path) {
   std::vector<FaceCandidate> candidates;

@@ -4,6 +4,7 @@
 // scripted catalog instead of the machine's fonts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,27 @@ struct FaceCandidate {
   std::string path;
   int index = 0;
   std::string origin;
+};
+
+// The family the canvas draws with.
+inline constexpr const char* kTahomaFamily = "Tahoma";
+
+// A catalog that already holds the answer for one family, asked ahead (FontMatchProcess), and opens
+// another catalog only for the questions it cannot answer: any other family, or that family when no answer
+// came. It answers exactly as the catalog it opens would.
+class AnsweredCatalog final : public FontCatalog {
+ public:
+  AnsweredCatalog(std::string family, std::optional<FontMatch> answer,
+                  std::function<std::unique_ptr<FontCatalog>()> open);
+  std::optional<FontMatch> Match(const std::string& family) override;
+  // Whether the other catalog had to be opened.
+  bool Opened() const { return opened_ != nullptr; }
+
+ private:
+  std::string family_;
+  std::optional<FontMatch> answer_;
+  std::function<std::unique_ptr<FontCatalog>()> open_;
+  std::unique_ptr<FontCatalog> opened_;
 };
 
 // Tahoma's own files, best first:

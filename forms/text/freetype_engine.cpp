@@ -7,7 +7,12 @@
 #include FT_BBOX_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -93,11 +98,48 @@ struct OpenedFace {
 };
 
 // Opens a candidate as a scalable face; null (and a note in `tried`) when it does not open.
+// The face file read a piece at a time as FreeType asks for it. FreeType would otherwise map the whole file,
+// and every page of it would count in the program's memory; read, only the tables it keeps are held.
+unsigned long ReadFace(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  const int fd = static_cast<int>(stream->descriptor.value);
+  // A seek alone (count 0) succeeds when the offset lies within the file.
+  if (count == 0) return offset <= stream->size ? 0 : 1;
+  unsigned long done = 0;
+  while (done < count) {
+    const ssize_t n = pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<unsigned long>(n);
+  }
+  return done;
+}
+
+void CloseFace(FT_Stream stream) {
+  close(static_cast<int>(stream->descriptor.value));
+  delete stream;
+}
+
 FT_Face OpenFace(FT_Library library, const FaceCandidate& candidate, std::string& tried) {
   if (!tried.empty()) tried += "; ";
   tried += candidate.path + " (" + candidate.origin + ")";
   FT_Face face = nullptr;
-  if (FT_New_Face(library, candidate.path.c_str(), candidate.index, &face) != 0) {
+  const int fd = open(candidate.path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) close(fd);
+    tried += ": cannot open";
+    return nullptr;
+  }
+  // Owned by the face from here on: FreeType calls CloseFace when the face goes, or when opening fails.
+  auto* stream = new FT_StreamRec{};
+  stream->size = static_cast<unsigned long>(info.st_size);
+  stream->descriptor.value = fd;
+  stream->read = ReadFace;
+  stream->close = CloseFace;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  if (FT_Open_Face(library, &args, candidate.index, &face) != 0) {
     tried += ": cannot open";
     return nullptr;
   }

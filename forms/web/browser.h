@@ -15,8 +15,10 @@ void forms_web_show_window();
 int forms_web_dpi();
 // Shows the part (x, y, w, h) of a `width` × `height` frame of RGBA pixels on a canvas (the newest box's).
 void forms_web_present(int canvas, const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
-// An error box: a small window over the game, modal, whose client area is a `width` × `height` canvas;
-// closing closes the newest.
+// The page's density (its device pixel ratio × 96), which error boxes are drawn at.
+int forms_web_page_dpi();
+// An error box: a small window over the game, modal, whose client area is a canvas of `width` × `height`
+// device pixels; closing closes the newest.
 void forms_web_open_box(const char* title_utf8, const char* text_utf8, int width, int height);
 void forms_web_close_box();
 
@@ -43,6 +45,8 @@ void forms_web_fetch(const char* name, int32_t result[2], char* reason, int reas
 // --- The program (web_backend.js) ---
 [[noreturn]] void forms_web_halt(int exit_code);
 void forms_web_program_name(char* buffer, int size);
+// Says a sentence in the page's live region, politely.
+void forms_web_announce(const char* text_utf8);
 
 // --- Text (web_text.js) ---
 // Waits until the page's search for Tahoma is over.

@@ -1,5 +1,8 @@
 #include "forms/web/web_error_box.h"
 
+#include <algorithm>
+
+#include "forms/core/resample.h"
 #include "forms/web/browser.h"
 #include "forms/web/web_keys.h"
 
@@ -7,9 +10,11 @@ namespace forms::web {
 
 WebErrorBox::WebErrorBox(const std::string& title_utf8, const std::string& text_utf8)
     : view_(title_utf8, text_utf8, DefaultFontEngine()),
+      scale_(forms_web_page_dpi()),
       frame_(view_.Width(), view_.Height(), 0),
+      device_(static_cast<int>(scale_.Edge(view_.Width())), static_cast<int>(scale_.Edge(view_.Height())), 0),
       presenter_(kFormsWebBoxCanvas) {
-  forms_web_open_box(view_.Title().c_str(), view_.Text().c_str(), view_.Width(), view_.Height());
+  forms_web_open_box(view_.Title().c_str(), view_.Text().c_str(), device_.Width(), device_.Height());
   Redraw();
 }
 
@@ -20,14 +25,15 @@ bool WebErrorBox::Handle(const BrowserEvent& event) {
     case kFormsWebKey:
       if (const auto vk = VirtualKey(event.code, event.key)) view_.KeyDown(*vk);
       break;
+    // Presses come in the page's device pixels, each the box's pixel it shows.
     case kFormsWebBoxPress:
-      view_.MouseDown(event.x, event.y);
+      view_.MouseDown(scale_.DesignPixel(event.x), scale_.DesignPixel(event.y));
       break;
     case kFormsWebBoxMove:
-      view_.MouseMove(event.x, event.y);
+      view_.MouseMove(scale_.DesignPixel(event.x), scale_.DesignPixel(event.y));
       break;
     case kFormsWebBoxRelease:
-      view_.MouseUp(event.x, event.y);
+      view_.MouseUp(scale_.DesignPixel(event.x), scale_.DesignPixel(event.y));
       break;
     default:
       return false;
@@ -38,7 +44,14 @@ bool WebErrorBox::Handle(const BrowserEvent& event) {
 
 void WebErrorBox::Redraw() {
   view_.Draw(frame_);
-  presenter_.Present(frame_, frame_.Bounds());
+  if (scale_.IsIdentity()) {
+    presenter_.Present(frame_, frame_.Bounds());
+    return;
+  }
+  DecodedImage drawn{frame_.Width(), frame_.Height(), {frame_.Pixels().begin(), frame_.Pixels().end()}};
+  const DecodedImage enlarged = Resample(drawn, device_.Width(), device_.Height(), device_.Bounds());
+  std::copy(enlarged.pixels.begin(), enlarged.pixels.end(), device_.Row(0));
+  presenter_.Present(device_, device_.Bounds());
 }
 
 }  // namespace forms::web

@@ -1,11 +1,14 @@
 // The error box in the page: the layer's own box in a small window over the game, with a caption bar
-// holding the title. The page keeps every other press off the game while it is open; the keyboard is the
-// box's. The core's modal loop runs while it is open.
+// holding the title, shown at the page's density: the box is laid out and drawn at 96 pixels per inch and
+// enlarged to the page's device pixels (forms/core/resample.h), so that the browser shows it pixel for
+// pixel. The page keeps every other press off the game while it is open; the keyboard is the box's. The
+// core's modal loop runs while it is open.
 #pragma once
 
 #include <string>
 
 #include "forms/core/error_box.h"
+#include "forms/core/scale.h"
 #include "forms/web/web_events.h"
 #include "forms/web/web_window.h"
 
@@ -26,7 +29,9 @@ class WebErrorBox {
   void Redraw();
 
   ErrorBoxView view_;
-  Frame frame_;
+  Scale scale_;
+  Frame frame_;   // the box at 96 pixels per inch
+  Frame device_;  // enlarged to the page's density
   CanvasPresenter presenter_;
 };
 

@@ -232,14 +232,17 @@ mergeInto(LibraryManager.library, {
   },
 
   // Waits until the face is loaded or known to be missing.
-  forms_web_wait_face__deps: ['$FormsWebText'],
+  forms_web_wait_face__deps: ['$FormsWebText', '$FormsWebFiles'],
   forms_web_wait_face: function() {
     return Asyncify.handleSleep(function(wakeUp) {
       if (FormsWebText.settled) return wakeUp();
-      FormsWebText.waiting = function() {
-        FormsWebText.waiting = null;
-        wakeUp();
-      };
+      // Resumed from the face's promise, through the waits Escape can end.
+      FormsWebFiles.wait(new Promise(function(resolve) {
+        FormsWebText.waiting = function() {
+          FormsWebText.waiting = null;
+          resolve();
+        };
+      }), wakeUp);
     });
   },
 

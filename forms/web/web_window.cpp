@@ -26,9 +26,11 @@ void CanvasPresenter::Present(const Frame& frame, const Rect& area) {
   forms_web_present(canvas_, rgba_.data(), width_, height_, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
-WebWindow::WebWindow(const platform::WindowDesign& design) : presenter_(kFormsWebGameCanvas), dpi_(forms_web_dpi()) {
+// The density follows the canvas's place on the page, which it takes when the window opens.
+WebWindow::WebWindow(const platform::WindowDesign& design) : presenter_(kFormsWebGameCanvas) {
   forms_web_open_window(design.caption_utf8.c_str(), design.client_width, design.client_height,
                         design.icon_argb.empty() ? nullptr : design.icon_argb.data(), design.icon_size);
+  dpi_ = forms_web_dpi();
 }
 
 void WebWindow::Show() { forms_web_show_window(); }

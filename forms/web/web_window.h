@@ -1,7 +1,8 @@
 // The windows of the web backend: canvases of the page showing frames.
 //
-// A canvas's CSS size is its window's client size; its pixel size is the frame's, so that a frame drawn
-// at a higher density than one pixel per CSS pixel is shown sharp.
+// A canvas's pixel size is the frame's, and its CSS size follows from it (the pixels over the device
+// pixel ratio), so that every pixel of a frame drawn at the density the canvas is shown at is one pixel
+// of the screen.
 #pragma once
 
 #include <vector>
@@ -24,8 +25,8 @@ class CanvasPresenter {
   int height_ = 0;
 };
 
-// The program's window: the game's canvas, of the design's client size in CSS pixels, at the page's
-// density.
+// The program's window: the game's canvas, shown at the design's client size in CSS pixels, or fitted to
+// the room the page gives it, at the density it is shown at.
 class WebWindow : public platform::Window {
  public:
   explicit WebWindow(const platform::WindowDesign& design);
@@ -36,7 +37,7 @@ class WebWindow : public platform::Window {
 
  private:
   CanvasPresenter presenter_;
-  int dpi_;
+  int dpi_ = Scale::kDesignDpi;
 };
 
 }  // namespace forms::web

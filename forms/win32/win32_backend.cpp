@@ -1,6 +1,9 @@
 // The Win32 backend: one native window (win32_window.cpp), its messages turned into the layer's events,
 // the clock, the timers and the error box.
 //
+// Placement: the outer corner at the scaled designed place; where that puts the window past the work area
+//   of the monitor it lands on (MonitorFromRect, GetMonitorInfoW), the core's rule moves it in
+//   (forms/core/placement.h, win32_window.cpp).
 // Exposure areas: the update rectangle of each WM_PAINT; after WM_SIZE the whole frame is shown again.
 // Paint: WM_PAINT puts the frame as last presented up at once and queues its area as an Expose event,
 //   which the layer erases and repaints; WM_ERASEBKGND erases nothing.

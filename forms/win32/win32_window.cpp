@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/core/colors.h"
+#include "forms/core/placement.h"
 #include "forms/win32/win32_input.h"
 #include "forms/win32/wide_text.h"
 
@@ -75,7 +76,19 @@ HICON PixelIcon(const platform::WindowDesign& design) {
   return icon;
 }
 
+Rect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
 }  // namespace
+
+Rect KeptOnItsMonitor(const Rect& outer, int dpi) {
+  const RECT rect{outer.Left, outer.Top, outer.Right, outer.Bottom};
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  HMONITOR monitor = MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST);
+  if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) return outer;
+  const Monitor monitors[] = {{ToRect(info.rcMonitor), ToRect(info.rcWork)}};
+  return KeepOnScreen(outer, Scale(dpi), monitors);
+}
 
 void CopyFrameToDc(HDC dc, const Frame& frame, const Rect& area) {
   const Rect shown = Intersect(area, frame.Bounds());
@@ -107,12 +120,14 @@ Win32Window::Win32Window(const platform::WindowDesign& design, std::deque<platfo
     std::exit(1);
   }
   // The density is the one of the screen the window was put on; the window then takes the design's place
-  // and size scaled to it, before it is shown.
+  // and size scaled to it, before it is shown, kept on its monitor's work area.
   dpi_ = WindowDpi(hwnd_);
   const platform::WindowDesign scaled = platform::ScaledDesign(design, Scale(dpi_));
   if (scaled.client_width != design.client_width || scaled.client_height != design.client_height) {
     const SIZE scaled_outer = OuterSizeFor(scaled.client_width, scaled.client_height, dpi_);
-    SetWindowPos(hwnd_, nullptr, scaled.left, scaled.top, scaled_outer.cx, scaled_outer.cy,
+    const Rect placed = KeptOnItsMonitor(
+        {scaled.left, scaled.top, scaled.left + scaled_outer.cx, scaled.top + scaled_outer.cy}, dpi_);
+    SetWindowPos(hwnd_, nullptr, placed.Left, placed.Top, scaled_outer.cx, scaled_outer.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   SetIcons();

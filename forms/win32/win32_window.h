@@ -18,6 +18,10 @@ inline constexpr const wchar_t* kIconResourceName = L"MAINICON";
 // only before the first frame: the layer erases and paints the client area itself).
 inline constexpr const wchar_t* kWindowClassName = L"forms.TForm";
 
+// A window's outer rectangle at its scaled designed place, kept on the work area of the monitor it lands
+// on (MonitorFromRect, nearest when it lands on none) by the core's rule (forms/core/placement.h).
+Rect KeptOnItsMonitor(const Rect& outer, int dpi);
+
 class Win32Window : public platform::Window {
  public:
   // Builds the window hidden. Events its messages give are appended to `events`; after each message

@@ -66,10 +66,14 @@ class ScratchDir {
   fs::path path_;
 };
 
-int run(const std::string& program, const std::vector<fs::path>& args) {
+int run_args(const std::string& program, const std::vector<std::string>& args) {
   std::string command = "\"" + program + "\"";
-  for (const auto& a : args) command += " \"" + a.string() + "\"";
+  for (const auto& a : args) command += " \"" + a + "\"";
   return std::system(command.c_str());
+}
+
+int run(const std::string& program, const std::vector<fs::path>& paths) {
+  return run_args(program, std::vector<std::string>(paths.begin(), paths.end()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -78,20 +82,28 @@ int run(const std::string& program, const std::vector<fs::path>& args) {
 struct Generator {
   const char* program;
   std::vector<const char*> outputs;  // file names in assets/, in the order the program takes them
+  // Pictures written at a size: the size's argument, then the file's name.
+  std::vector<std::pair<const char*, const char*>> sized = {};
 };
 
 TEST(CommittedAssets, MatchFreshOutputOfTheirGenerators) {
   const Generator generators[] = {
       {DUEL_MAKE_KEY_BMP, {"key.bmp"}},
-      {DUEL_MAKE_ICON, {"icon.ico", "icon_pixels.inc"}},
+      {DUEL_MAKE_ICON, {"icon.ico", "icon_pixels.inc"}, {{"192", "icon-192.png"}, {"512", "icon-512.png"}}},
   };
   for (const auto& g : generators) {
     SCOPED_TRACE(g.program);
     ScratchDir scratch;
-    std::vector<fs::path> paths;
-    for (const char* name : g.outputs) paths.push_back(scratch.path() / name);
-    ASSERT_EQ(run(g.program, paths), 0);
-    for (const char* name : g.outputs) {
+    std::vector<std::string> args;
+    std::vector<const char*> names = g.outputs;
+    for (const char* name : g.outputs) args.push_back((scratch.path() / name).string());
+    for (const auto& [size, name] : g.sized) {
+      args.push_back(size);
+      args.push_back((scratch.path() / name).string());
+      names.push_back(name);
+    }
+    ASSERT_EQ(run_args(g.program, args), 0);
+    for (const char* name : names) {
       SCOPED_TRACE(name);
       const auto fresh = read_bytes(scratch.path() / name);
       const auto committed = read_bytes(kAssets / name);
@@ -112,6 +124,8 @@ TEST(CommittedAssets, GeneratorsRefuseMissingOutputArguments) {
   ScratchDir scratch;
   EXPECT_NE(run(DUEL_MAKE_KEY_BMP, {}), 0);
   EXPECT_NE(run(DUEL_MAKE_ICON, {scratch.path() / "icon.ico"}), 0);
+  // A picture's size without its file name.
+  EXPECT_NE(run(DUEL_MAKE_ICON, {scratch.path() / "icon.ico", scratch.path() / "icon_pixels.inc", "192"}), 0);
   EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 

@@ -29,20 +29,30 @@ struct Outcome {
   bool left_mark, right_mark;  // "НЕ СХОДИЛ" on that side
   const char *left_label, *right_label, *sign;
   int left_score, right_score;
+  const char* announced;  // what the reveal says in words: only the sides it shows
 };
 
 TEST_F(GameFixture, TheFourOutcomesOfAReveal) {
   const Outcome outcomes[] = {
-      {"nobody", {}, true, true, "", "", "", 0, 0},
-      {"left only", {'Z'}, false, true, "", "", "", 0, 0},
-      {"right only", {VK_NUMPAD3}, true, false, "", "", "", 0, 0},
-      {"both", {'Z', VK_NEXT}, false, false, "  КАМЕНЬ", "  БУМАГА", "<", 0, 1},
+      {"nobody", {}, true, true, "", "", "", 0, 0,
+       "Слева НЕ СХОДИЛ, справа НЕ СХОДИЛ. Игра не засчитана. Счёт: левый 0, правый 0."},
+      {"left only", {'Z'}, false, true, "", "", "", 0, 0,
+       "Справа НЕ СХОДИЛ. Игра не засчитана. Счёт: левый 0, правый 0."},
+      {"right only", {VK_NUMPAD3}, true, false, "", "", "", 0, 0,
+       "Слева НЕ СХОДИЛ. Игра не засчитана. Счёт: левый 0, правый 0."},
+      {"both", {'Z', VK_NEXT}, false, false, "  КАМЕНЬ", "  БУМАГА", "<", 0, 1,
+       "Слева КАМЕНЬ, справа БУМАГА. Выиграл правый игрок. Счёт: левый 0, правый 1."},
   };
   for (const Outcome& o : outcomes) {
     headless::Session s("duelpad");
     duelpad::ResetProgramState();
     Start();
-    PlayGame(o.keys);
+    headless::PressKey(VK_RETURN);
+    for (const WORD key : o.keys) headless::PressKey(key);
+    headless::Advance(6899);
+    EXPECT_TRUE(headless::Announcements().empty()) << o.name << ": told before the reveal";
+    headless::Advance(1);
+    EXPECT_EQ(headless::Announcements(), std::vector<std::string>{o.announced}) << o.name;
     EXPECT_EQ(ShowsText(30, 100, 26, clNavy, clBtnFace, kNotMoved), o.left_mark) << o.name;
     EXPECT_EQ(ShowsText(370, 100, 26, clNavy, clBtnFace, kNotMoved), o.right_mark) << o.name;
     if (*o.sign) {

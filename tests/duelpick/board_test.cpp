@@ -1,4 +1,8 @@
 // The mouse edition's window, picture and board drawing.
+#include <cstdio>
+#include <cstdlib>
+
+#include "forms/core/font_engine.h"
 #include "tests/duelpick/duelpick_fixture.h"
 
 namespace duelpick_test {
@@ -175,6 +179,66 @@ TEST_F(DuelpickFixture, EscapeEndsTheProgramInEveryStateAndOtherKeysDoNothing) {
     EXPECT_EQ(exit_code, 0) << c.state;
   }
 }
+
+#ifndef _WIN32
+// The program's start as on the desktop, where the backend begins the face lookup as the program starts:
+// key.bmp is read, and its failure reported, while the lookup still runs; the first board then draws its
+// text. Runs in a fresh copy of this test program (the engine is made once a process, so the lookup must
+// begin there), which writes what went wrong to standard error and exits with 1.
+struct StartCase {
+  const char* name;
+  std::optional<std::string> bytes;  // nothing: no file at all
+  const char* message;               // the box's text; "%s" stands for the file's full path; "" for no box
+};
+
+void StartBesideTheFaceLookup(const StartCase& c) {
+  std::string failures;
+  {
+    TemporaryFolder here;
+    headless::Session session("duelpick");
+    duelpick::ResetProgramState();
+    if (c.bytes) std::ofstream("key.bmp", std::ios::binary) << *c.bytes;
+    PrepareDefaultFontEngine();
+    Application->Initialize();
+    Application->CreateForm(duelpick::Form1);
+    std::string expected = c.message;
+    if (const size_t at = expected.find("%s"); at != std::string::npos) {
+      expected.replace(at, 2, platform::ReadWholeFile("key.bmp").full_path);
+    }
+    const auto& boxes = headless::ErrorBoxes();
+    if (expected.empty() ? !boxes.empty() : (boxes.size() != 1 || boxes[0].text != expected)) {
+      failures += "boxes: " + std::to_string(boxes.size()) + (boxes.empty() ? "" : " \"" + boxes[0].text + "\"") +
+                  ", expected \"" + expected + "\"\n";
+    }
+    if (headless::WindowShown()) failures += "the window showed before the board was built\n";
+    Application->MainForm->ShowWindow();
+    headless::Pump();
+    if (CountPixels(headless::Screen(), testing_support::TextBox(550, 5, 36, "0"), ColorToPixel(clGreen)) == 0) {
+      failures += "the right score was not drawn\n";
+    }
+    if (CountPixels(headless::Screen(), testing_support::TextBox(220, 375, 20, duelpick::kGameText), ColorToPixel(clBlack)) < 20) {
+      failures += "\"GAME\" was not drawn\n";
+    }
+  }
+  std::fputs(failures.c_str(), stderr);
+  std::exit(failures.empty() ? 0 : 1);
+}
+
+TEST(DuelpickStart, PictureFailsOrLoadsWhileTheFaceIsLookedUp) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::vector<uint8_t> picture = ReadBytes(kRealPicture);
+  const std::string good(picture.begin(), picture.end());
+  const StartCase cases[] = {
+      {"missing", std::nullopt, "Cannot open file \"%s\". No such file or directory."},
+      {"damaged", good.substr(0, good.size() / 2), "Bitmap image is not valid."},
+      {"not a bitmap", std::string("GIF89a this is no bitmap"), "Bitmap image is not valid."},
+      {"good", good, ""},
+  };
+  for (const StartCase& c : cases) {
+    EXPECT_EXIT(StartBesideTheFaceLookup(c), ::testing::ExitedWithCode(0), "") << c.name;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace duelpick_test

@@ -117,16 +117,23 @@ TEST_F(GameFixture, ExampleGames) {
     int left, right;
     const char* sign;
     int left_score, right_score;
+    const char* announced;  // after the second pick; nothing before it
   };
   const Game games[] = {
-      {kLeftBox, kRock, kScissors, 1, 5, ">", 1, 0},
-      {kRightBox, kRock, kScissors, 2, 4, "<", 1, 1},
-      {kLeftBox, kPaper, kPaper, 3, 6, "=", 1, 1},
+      {kLeftBox, kRock, kScissors, 1, 5, ">", 1, 0,
+       "Слева КАМЕНЬ, справа НОЖНИЦЫ. Выиграл левый игрок. Счёт: левый 1, правый 0."},
+      {kRightBox, kRock, kScissors, 2, 4, "<", 1, 1,
+       "Слева НОЖНИЦЫ, справа КАМЕНЬ. Выиграл правый игрок. Счёт: левый 1, правый 1."},
+      {kLeftBox, kPaper, kPaper, 3, 6, "=", 1, 1, "Слева БУМАГА, справа БУМАГА. Ничья. Счёт: левый 1, правый 1."},
   };
   for (const Game& g : games) {
+    const size_t announced = headless::Announcements().size();
     Press(g.box);
     Press(g.first);
+    EXPECT_EQ(headless::Announcements().size(), announced) << "a choice told before the reveal";
     Press(g.second);
+    ASSERT_EQ(headless::Announcements().size(), announced + 1);
+    EXPECT_EQ(headless::Announcements().back(), g.announced);
     EXPECT_EQ(duelpick::Game.LeftChoice, g.left);
     EXPECT_EQ(duelpick::Game.RightChoice, g.right);
     EXPECT_EQ(duelpick::Game.ResultSign, g.sign);

@@ -110,6 +110,13 @@ Picture ProgramTest::SettledPicture() {
   return previous;
 }
 
+bool SetXftDpi(int dpi) {
+  FILE* xrdb = popen("xrdb -nocpp -merge", "w");
+  if (xrdb == nullptr) return false;
+  fprintf(xrdb, "Xft.dpi: %d\n", dpi);
+  return pclose(xrdb) == 0;
+}
+
 std::string CommandOutput(const std::string& command) {
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");

@@ -69,6 +69,10 @@ class ProgramTest : public ::testing::Test {
   Picture last_picture_;
 };
 
+// Merges `Xft.dpi: <dpi>` into the display's resource database, as a desktop's settings daemon does;
+// false when xrdb fails.
+bool SetXftDpi(int dpi);
+
 // Runs a shell command and returns what it writes to its standard output.
 std::string CommandOutput(const std::string& command);
 

@@ -6,7 +6,6 @@
 // run_in_xvfb.sh runs this binary twice on a private Xvfb large enough for the scaled windows (E2E_SCREEN):
 // the games in the bare pass, the framed window's place under openbox.
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,14 +85,6 @@ class ScaledDesktopTest : public ProgramTest, public ::testing::WithParamInterfa
     // The next test sets its own density; nothing else reads the database of this private server.
     const int removed = std::system("xrdb -remove");
     EXPECT_EQ(removed, 0) << "xrdb -remove";
-  }
-
-  // Merges `Xft.dpi: <dpi>` into the display's resource database, as a desktop's settings daemon does.
-  static bool SetXftDpi(int dpi) {
-    FILE* xrdb = popen("xrdb -nocpp -merge", "w");
-    if (xrdb == nullptr) return false;
-    fprintf(xrdb, "Xft.dpi: %d\n", dpi);
-    return pclose(xrdb) == 0;
   }
 
   int Dpi() const { return GetParam().dpi; }

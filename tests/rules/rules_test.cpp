@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "forms/core/canvas.h"
+#include "rules/announcement.h"
 #include "rules/judging.h"
 #include "rules/labels.h"
 #include "rules/score_line.h"
@@ -54,6 +55,40 @@ TEST(JudgeGame, RepeatedRevealsAddAPointEachAndAScoreStopsAtTheLargestValue) {
   state.LeftScore = std::numeric_limits<int32_t>::max();
   JudgeGame(state);
   EXPECT_EQ(state.LeftScore, std::numeric_limits<int32_t>::max());
+}
+
+TEST(RevealAnnouncement, SaysTheSidesShownTheResultAndTheScores) {
+  struct Case {
+    const char *left, *right, *sign;
+    int32_t left_score, right_score;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"  КАМЕНЬ  ", "НОЖНИЦЫ", ">", 3, 0, "Слева КАМЕНЬ, справа НОЖНИЦЫ. Выиграл левый игрок. Счёт: левый 3, правый 0."},
+      {"  БУМАГА", "  КАМЕНЬ", "<", 0, 12, "Слева БУМАГА, справа КАМЕНЬ. Выиграл правый игрок. Счёт: левый 0, правый 12."},
+      {"НОЖНИЦЫ", "НОЖНИЦЫ", "=", 1, 1, "Слева НОЖНИЦЫ, справа НОЖНИЦЫ. Ничья. Счёт: левый 1, правый 1."},
+      // A side that shows nothing is left out; a game without a sign was not judged.
+      {"", "НЕ СХОДИЛ", "", 2, 5, "Справа НЕ СХОДИЛ. Игра не засчитана. Счёт: левый 2, правый 5."},
+      {"НЕ СХОДИЛ", "", "", 0, 0, "Слева НЕ СХОДИЛ. Игра не засчитана. Счёт: левый 0, правый 0."},
+      {"   ", "", "", 0, 0, "Игра не засчитана. Счёт: левый 0, правый 0."},
+      {"  КАМЕНЬ", "  КАМЕНЬ", "=", 2147483647, 0,
+       "Слева КАМЕНЬ, справа КАМЕНЬ. Ничья. Счёт: левый 2147483647, правый 0."},
+  };
+  for (const Case& c : cases) {
+    GameState state;
+    state.LeftScore = c.left_score;
+    state.RightScore = c.right_score;
+    EXPECT_EQ(AnsiToUtf8(RevealAnnouncement(forms::Utf8ToAnsi(c.left), forms::Utf8ToAnsi(c.right), c.sign, state)),
+              c.text);
+  }
+  // The judged game's own form reads the labels and the sign from the state.
+  GameState judged;
+  judged.LeftLabel = KeyboardLabels().Paper;
+  judged.RightLabel = KeyboardLabels().Rock;
+  judged.ResultSign = ">";
+  judged.LeftScore = 1;
+  EXPECT_EQ(AnsiToUtf8(RevealAnnouncement(judged)),
+            "Слева БУМАГА, справа КАМЕНЬ. Выиграл левый игрок. Счёт: левый 1, правый 0.");
 }
 
 TEST(Labels, EachEditionHasItsOwnWordsSpacesIncluded) {

@@ -2,8 +2,8 @@
 // sign and the scores read from the canvas; key.bmp missing or damaged, with the error box's text and
 // OK; Escape.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { Picture, canvasOrigin, click, colours, launch, openGame, serve, siteDir } from './support.mjs';
+import { describe, test } from 'node:test';
+import { Picture, canvasOrigin, click, colours, openGame, siteAndBrowser } from './support.mjs';
 
 // Points inside the click areas, in client pixels.
 const kLeftStart = { x: 195, y: 390 };
@@ -44,20 +44,10 @@ async function gameShown(page) {
 }
 
 describe('duelpick in a browser', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await serve(siteDir);
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const site = siteAndBrowser();
 
   test('whole games opened from each side: picks, sign, words and scores', async () => {
-    const page = await openGame(browser, server.address, 'duelpick.html');
+    const page = await openGame(site.browser, site.server.address, 'duelpick.html');
     const origin = await canvasOrigin(page);
     assert.deepEqual([origin.width, origin.height], [601, 437], 'the canvas is the client size in CSS pixels');
     assert.equal(await page.evaluate(() => document.title), 'КАМЕНЬ НОЖНИЦЫ БУМАГА');
@@ -99,11 +89,11 @@ describe('duelpick in a browser', () => {
   });
 
   test('on a screen of twice the density: the board in twice the pixels, presses where they are shown', async () => {
-    const page = await browser.newPage();
+    const page = await site.browser.newPage();
     page.errors = [];
     page.on('pageerror', (error) => page.errors.push(error));
     await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 2 });
-    await page.goto(`${server.address}/duelpick.html`);
+    await page.goto(`${site.server.address}/duelpick.html`);
     await gameShown(page);
     const origin = await canvasOrigin(page);
     assert.deepEqual([origin.width, origin.height], [601, 437], 'the same CSS size');
@@ -132,15 +122,15 @@ describe('duelpick in a browser', () => {
   for (const [i, failure] of failures.entries()) {
     test(`key.bmp ${['missing', 'not a bitmap', 'cut short'][i]}: the error box, then the board without a picture`,
       async () => {
-        server.overrides['/key.bmp'] = failure.file;
-        const page = await browser.newPage();
+        site.server.overrides['/key.bmp'] = failure.file;
+        const page = await site.browser.newPage();
         page.errors = [];
         page.on('pageerror', (error) => page.errors.push(error));
         try {
-          await page.goto(`${server.address}/duelpick.html`);
+          await page.goto(`${site.server.address}/duelpick.html`);
           const box = await errorBox(page);
           assert.equal(box.title, 'duelpick');
-          assert.equal(box.text, failure.text(server.address));
+          assert.equal(box.text, failure.text(site.server.address));
           // The box comes before the window.
           assert.equal(await page.$eval('canvas#form', (c) => c.style.visibility), 'hidden');
           if (i === 0) await clickOk(page);
@@ -155,7 +145,7 @@ describe('duelpick in a browser', () => {
           assert.ok(board.count({ left: 220, top: 372, right: 410, bottom: 408 }, colours.black) > 50, 'GAME');
           assert.deepEqual(page.errors, []);
         } finally {
-          delete server.overrides['/key.bmp'];
+          delete site.server.overrides['/key.bmp'];
           await page.close();
         }
       });

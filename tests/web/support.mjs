@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync, existsSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 // The site put together by the build (scripts/test-web.sh passes it); the browser to drive.
@@ -19,21 +20,31 @@ const types = {
   '.ttf': 'font/ttf',
   '.bmp': 'image/bmp',
   '.txt': 'text/plain; charset=utf-8',
+  '.css': 'text/css',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` on 127.0.0.1 at a free port. `overrides` (also the server's `overrides`, which can be
-// changed between page loads) maps a path ("/key.bmp") to the bytes to send instead of the file, or to
-// null for a 404. Nothing is cached, so every page load reads afresh.
-export async function serve(root, overrides = {}) {
+// changed between page loads) maps a path ("/key.bmp") to the bytes to send instead of the file, to null
+// for a 404, or to a fault below, which answers for the file; the server's `delays` maps a path to the
+// milliseconds its answer waits. Nothing is cached, so every page load reads afresh. The site's service
+// worker, which would keep the files and so hide the overrides, is served only when `worker` is set.
+export async function serve(root, overrides = {}, { worker = false } = {}) {
+  const delays = {};
+  if (!worker) overrides['/sw.js'] = null;
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const name = url.pathname === '/' ? '/index.html' : decodeURIComponent(url.pathname);
     const headers = { 'Cache-Control': 'no-store' };
+    if (delays[name]) await new Promise((resolve) => setTimeout(resolve, delays[name]));
     let body;
-    if (Object.hasOwn(overrides, name)) {
+    let fault = null;
+    if (Object.hasOwn(overrides, name) && typeof overrides[name] !== 'function') {
       body = overrides[name];
     } else if (!name.includes('..')) {
       body = await readFile(path.join(root, name)).catch(() => null);
+      if (Object.hasOwn(overrides, name)) fault = overrides[name];
     }
     if (body === null || body === undefined) {
       response.writeHead(404, headers);
@@ -41,16 +52,57 @@ export async function serve(root, overrides = {}) {
       return;
     }
     headers['Content-Type'] = types[path.extname(name)] || 'application/octet-stream';
+    if (fault) return fault(response, headers, body);
     response.writeHead(200, headers);
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const address = `http://127.0.0.1:${server.address().port}`;
-  return { address, overrides, close: () => new Promise((resolve) => server.close(resolve)) };
+  return {
+    address, overrides, delays,
+    // Ends the server and every connection it holds: the site is then out of reach, as off line.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
+  };
 }
 
-// Headless Chromium with a fresh profile; nothing of it reaches out to the network.
-export async function launch() {
+// Faults the server can answer a file with.
+export const faults = {
+  // Sends the first `bytes` of the file, with the whole file's length, then holds the answer open; 0
+  // holds it before any byte of the body.
+  hold: (bytes = 0) => (response, headers, body) => {
+    response.writeHead(200, { ...headers, 'Content-Length': body.length });
+    if (bytes > 0) response.write(body.subarray(0, bytes));
+  },
+  // Sends the first `bytes` with the whole file's length, then closes the connection.
+  cut: (bytes) => (response, headers, body) => {
+    response.writeHead(200, { ...headers, 'Content-Length': body.length });
+    response.write(body.subarray(0, bytes), () => response.socket.destroy());
+  },
+  // Sends the file `bytesPerSecond` at a time, once a second.
+  slow: (bytesPerSecond) => (response, headers, body) => {
+    response.writeHead(200, { ...headers, 'Content-Length': body.length });
+    let sent = 0;
+    const next = () => {
+      if (response.destroyed) return;
+      response.write(body.subarray(sent, sent + bytesPerSecond));
+      sent += bytesPerSecond;
+      if (sent >= body.length) return response.end();
+      setTimeout(next, 1000);
+    };
+    next();
+  },
+  // Sends the file under another Content-Type.
+  mistype: (type) => (response, headers, body) => {
+    response.writeHead(200, { ...headers, 'Content-Type': type });
+    response.end(body);
+  },
+};
+
+// Headless Chromium with a fresh profile; nothing of it reaches out to the network. `args`: more switches.
+export async function launch(args = [], options = {}) {
   if (!existsSync(chromiumPath)) throw new Error(`no browser at ${chromiumPath} (apt-get install chromium)`);
   const profile = mkdtempSync(path.join(os.tmpdir(), 'duel-chromium-'));
   const browser = await puppeteer.launch({
@@ -61,7 +113,9 @@ export async function launch() {
       '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
       // Timers keep their time in a page the headless browser considers hidden.
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+      ...args,
     ],
+    ...options,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -71,15 +125,62 @@ export async function launch() {
   return browser;
 }
 
-// Opens `page` of the site and waits until the game has shown its first frame. Errors the page raises
-// are collected in `page.errors`.
-export async function openGame(browser, address, name) {
+// The site served and a browser, started before a file's tests and ended after them: the returned
+// object's `server` and `browser`. `worker` serves the site's service worker; `args` are the browser's
+// switches; `options` puppeteer's (defaultViewport: null gives pages the window's size and density).
+export function siteAndBrowser({ worker = false, args = [], options = {} } = {}) {
+  const fixture = {};
+  before(async () => {
+    fixture.server = await serve(siteDir, {}, { worker });
+    fixture.browser = await launch(args, options);
+  });
+  after(async () => {
+    await fixture.browser?.close();
+    await fixture.server?.close();
+  });
+  return fixture;
+}
+
+// A new page whose errors are collected in `page.errors`; `viewport` as puppeteer's setViewport takes it.
+export async function newPage(browser, viewport = null) {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error));
+  if (viewport) await page.setViewport(viewport);
+  return page;
+}
+
+// Opens a game's page (`address` may be a file: URL's folder too) and waits only until the page holds
+// its scripts' tags: the game's script may be held back.
+export async function openPage(browser, address, name, viewport = null) {
+  const page = await newPage(browser, viewport);
+  page.goto(`${address}/${name}`).catch(() => {});
+  await page.waitForSelector('script[data-program]', { timeout: 20000 });
+  return page;
+}
+
+// Opens `page` of the site and waits until the game has shown its first frame. Errors the page raises
+// are collected in `page.errors`.
+export async function openGame(browser, address, name, viewport = null) {
+  const page = await newPage(browser, viewport);
   await page.goto(`${address}/${name}`);
   await waitForFirstFrame(page);
   return page;
+}
+
+// Touches the screen with one finger at each of `points` (page positions in CSS pixels) at the same
+// moment, then lifts them all.
+export async function touch(page, points) {
+  const session = await page.createCDPSession();
+  const touchPoints = points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1, radiusX: 1, radiusY: 1, force: 1 }));
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await session.detach();
+}
+
+// Waits until the page has run its tasks and painted once more: what a press set off has been drawn.
+export async function settled(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
 }
 
 export async function waitForFirstFrame(page) {

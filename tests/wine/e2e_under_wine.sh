@@ -118,6 +118,19 @@ window_place() {
   xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}'
 }
 
+# The window with the window manager's frame round it (_NET_FRAME_EXTENTS) lies wholly on the screen.
+on_screen() {
+  local x y size w h l r t b screen_w screen_h
+  read -r x y < <(window_place)
+  size=$(window_size)
+  w=${size%x*}
+  h=${size#*x}
+  IFS=', ' read -r l r t b < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //')
+  read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  [ -n "$b" ] && [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le "$screen_w" ] &&
+    [ $((y + h + b)) -le "$screen_h" ]
+}
+
 shoot() {
   local size
   size=$(window_size)
@@ -269,11 +282,15 @@ fi
 stop_program
 
 # --- On a screen of 192 pixels per inch: both programs at double size -------------------------------------
+# Their scaled places, from (640, 576), reach past the 1280 x 1024 screen: both come up whole, frame and all.
+# (openbox would also place a window that Wine asked to put off the screen; how far the programs move
+# themselves, as on Windows, is checked by win32_backend_test's KeptOnItsMonitor.)
 echo "duelpad.exe and duelpick.exe at 200 %"
 set_log_pixels 192
 start_program "$folder" duelpad.exe
 if check "duelpad: the window opens" within 60 find_window "^КАМЕНЬ-НОЖНИЦЫ-БУМАГА"; then
   check "duelpad: client area 1234 x 532" [ "$(window_size)" = "1234x532" ]
+  check "duelpad: the whole window on the screen" within 10 on_screen
   check "duelpad: the blue square at 500..699 x 100..299" within 10 shows_all 500 100 200 200 "$blue"
   press Escape
   check "duelpad: Escape ends it with exit code 0" ended_with_zero 20
@@ -282,6 +299,7 @@ stop_program
 start_program "$folder" duelpick.exe
 if check "duelpick: the window opens" within 60 find_window "^КАМЕНЬ НОЖНИЦЫ БУМАГА\$"; then
   check "duelpick: client area 1202 x 874" [ "$(window_size)" = "1202x874" ]
+  check "duelpick: the whole window on the screen" within 10 on_screen
   check "duelpick: the red start bar at 344.. x 740.." within 10 shows_all 346 744 28 70 "$red"
   shoot
   right_score=$(region_hash 1080 0 122 120)

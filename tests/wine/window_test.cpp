@@ -9,6 +9,7 @@
 #include "forms/core/colors.h"
 #include "forms/core/frame.h"
 #include "forms/win32/win32_backend.h"
+#include "forms/win32/win32_window.h"
 
 namespace {
 
@@ -192,6 +193,43 @@ TEST_F(WindowFixture, DpiChangeIsReportedThenTheWindowTakesTheScaledDesign) {
   GetWindowRect(hwnd, &outer);
   EXPECT_EQ(outer.left, 100);
   EXPECT_EQ(outer.top, 50);
+}
+
+// On a dense screen a window whose scaled place reaches past the work area of its monitor (as Windows
+// reports it: under Wine the X screen less what the window manager keeps) moves in, just as far as it
+// must; at 96 dpi it stays wherever its design puts it.
+TEST(KeptOnItsMonitor, MovesIntoTheMonitorsWorkAreaAboveNinetySixDpiOnly) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info));
+  const RECT work = info.rcWork;
+  const int w = 400, h = 300;
+  auto sized = [](int left, int top, int width, int height) { return Rect{left, top, left + width, top + height}; };
+  auto at = [&](int left, int top) { return sized(left, top, w, h); };
+  const struct {
+    const char* what;
+    int dpi;
+    Rect outer;
+    int left, top;
+  } cases[] = {
+      {"inside: stays", 144, at(work.left + 10, work.top + 10), work.left + 10, work.top + 10},
+      {"past the bottom: rises", 144, at(work.left + 10, work.bottom - 100), work.left + 10, work.bottom - h},
+      {"past the right: moves left", 144, at(work.right - 100, work.top + 10), work.right - w, work.top + 10},
+      {"wholly beyond the corner: into it", 192, at(work.right + 500, work.bottom + 500), work.right - w,
+       work.bottom - h},
+      {"larger than the work area: its corner at the work area's", 144,
+       sized(work.left + 50, work.top + 50, work.right - work.left + 100, work.bottom - work.top + 100), work.left,
+       work.top},
+      {"at 96 dpi: stays past the edge", 96, at(work.right - 100, work.bottom - 100), work.right - 100,
+       work.bottom - 100},
+  };
+  for (const auto& c : cases) {
+    const Rect placed = win32::KeptOnItsMonitor(c.outer, c.dpi);
+    EXPECT_EQ(placed.Left, c.left) << c.what;
+    EXPECT_EQ(placed.Top, c.top) << c.what;
+    EXPECT_EQ(placed.Right - placed.Left, c.outer.Right - c.outer.Left) << c.what;
+    EXPECT_EQ(placed.Bottom - placed.Top, c.outer.Bottom - c.outer.Top) << c.what;
+  }
 }
 
 TEST_F(WindowFixture, RepaintRequestBecomesAnExposeOfItsRectangleAndIsAnsweredOnce) {
