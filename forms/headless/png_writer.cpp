@@ -1,16 +1,14 @@
-// A small PNG writer for frames: 8-bit RGB, no filtering, deflate "stored" blocks. The pictures are
-// larger than a compressed PNG, but the writer needs no library and its output is exact.
+#include "forms/headless/png_writer.h"
+
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
-#include <vector>
 
-#include "forms/headless/headless.h"
-
-namespace forms::headless {
+namespace forms::png {
 namespace {
 
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
+uint32_t Crc32(const uint8_t* data, size_t size) {
   static const std::array<uint32_t, 256> table = [] {
     std::array<uint32_t, 256> t{};
     for (uint32_t n = 0; n < 256; ++n) {
@@ -20,19 +18,16 @@ uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
     }
     return t;
   }();
-  crc = ~crc;
+  uint32_t crc = 0xFFFFFFFFu;
   for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v >> 24));
-  out.push_back(static_cast<uint8_t>(v >> 16));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-  out.push_back(static_cast<uint8_t>(v));
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data) {
+void PutChunk(std::vector<uint8_t>& out, const char (&type)[5], const std::vector<uint8_t>& data) {
   PutU32(out, static_cast<uint32_t>(data.size()));
   const size_t start = out.size();
   out.insert(out.end(), type, type + 4);
@@ -40,29 +35,13 @@ void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<u
   PutU32(out, Crc32(out.data() + start, out.size() - start));
 }
 
-}  // namespace
-
-bool SavePng(const Frame& frame, const std::string& path) {
-  const int w = frame.Width(), h = frame.Height();
-  // The raw image: each row a filter byte (0, none) and its RGB bytes.
-  std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(h) * (1 + 3 * static_cast<size_t>(w)));
-  for (int y = 0; y < h; ++y) {
-    raw.push_back(0);
-    for (int x = 0; x < w; ++x) {
-      const Pixel p = frame.At(x, y);
-      raw.push_back(static_cast<uint8_t>(p >> 16));
-      raw.push_back(static_cast<uint8_t>(p >> 8));
-      raw.push_back(static_cast<uint8_t>(p));
-    }
-  }
-  // A zlib stream of stored blocks of at most 65535 bytes, with its Adler-32 check.
+// A zlib stream of stored deflate blocks (at most 65535 bytes each) with its Adler-32 check.
+std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw) {
   std::vector<uint8_t> z = {0x78, 0x01};
   size_t pos = 0;
   do {
     const size_t len = std::min<size_t>(65535, raw.size() - pos);
-    const bool last = pos + len == raw.size();
-    z.push_back(last ? 1 : 0);
+    z.push_back(pos + len == raw.size() ? 1 : 0);
     z.push_back(static_cast<uint8_t>(len));
     z.push_back(static_cast<uint8_t>(len >> 8));
     z.push_back(static_cast<uint8_t>(~len));
@@ -77,16 +56,48 @@ bool SavePng(const Frame& frame, const std::string& path) {
     b = (b + a) % 65521;
   }
   PutU32(z, (b << 16) | a);
+  return z;
+}
 
+}  // namespace
+
+std::vector<uint8_t> Encode(const Image& image) {
+  const bool indexed = image.kind == Image::Kind::Indexed;
+  const size_t row_bytes = static_cast<size_t>(image.width) * (indexed ? 1 : 3);
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  PutU32(header, static_cast<uint32_t>(w));
-  PutU32(header, static_cast<uint32_t>(h));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no filter, no interlace
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", z);
-  PutChunk(png, "IEND", {});
 
+  std::vector<uint8_t> header;
+  PutU32(header, static_cast<uint32_t>(image.width));
+  PutU32(header, static_cast<uint32_t>(image.height));
+  // 8 bits a sample, the colour type, deflate, no filter, no interlace.
+  header.insert(header.end(), {8, static_cast<uint8_t>(indexed ? 3 : 2), 0, 0, 0});
+  PutChunk(png, "IHDR", header);
+
+  if (indexed) {
+    std::vector<uint8_t> palette;
+    for (const uint32_t rgb : image.palette) {
+      palette.insert(palette.end(), {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                     static_cast<uint8_t>(rgb)});
+    }
+    PutChunk(png, "PLTE", palette);
+    if (!image.alpha.empty()) PutChunk(png, "tRNS", image.alpha);
+  }
+
+  // The raw image: each row a filter byte (0, none) and its pixels.
+  std::vector<uint8_t> raw;
+  raw.reserve(static_cast<size_t>(image.height) * (1 + row_bytes));
+  for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
+    raw.push_back(0);
+    const auto row = image.pixels.begin() + static_cast<std::ptrdiff_t>(y * row_bytes);
+    raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(row_bytes));
+  }
+  PutChunk(png, "IDAT", StoredZlib(raw));
+  PutChunk(png, "IEND", {});
+  return png;
+}
+
+bool Write(const Image& image, const std::string& path) {
+  const std::vector<uint8_t> png = Encode(image);
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
@@ -95,4 +106,4 @@ bool SavePng(const Frame& frame, const std::string& path) {
   return written && closed;
 }
 
-}  // namespace forms::headless
+}  // namespace forms::png
