@@ -1,6 +1,6 @@
-// A small PNG writer: 8-bit RGB or 8-bit indexed pixels, no filtering, deflate "stored" blocks. The files
-// are larger than compressed ones, but the writer needs no library and the same pixels always give the
-// same bytes. Built on the standard library alone.
+// A small PNG writer: 8-bit RGB or 8-bit indexed pixels, no filtering, deflated with the fixed codes by
+// copying runs and repeated rows only. It needs no compression library, and the same pixels always give
+// the same bytes (the committed icons are checked byte for byte). Built on the standard library alone.
 #pragma once
 
 #include <cstdint>
