@@ -5,6 +5,7 @@
 
 #include "forms/core/ansi_string.h"
 #include "forms/core/colors.h"
+#include "forms/core/resample.h"
 
 namespace forms {
 namespace {
@@ -49,13 +50,17 @@ void Put(Frame& frame, int x, int y, Pixel pixel) {
   if (frame.Bounds().Contains(x, y)) frame.At(x, y) = pixel;
 }
 
-// The outline of the rectangle [left, right) × [top, bottom): top and left edges in `top_left`, bottom
-// and right edges in `bottom_right`.
-void Edges(Frame& frame, const Rect& r, Pixel top_left, Pixel bottom_right) {
-  frame.Fill({r.Left, r.Top, r.Right, r.Top + 1}, top_left);
-  frame.Fill({r.Left, r.Top, r.Left + 1, r.Bottom}, top_left);
-  frame.Fill({r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottom_right);
-  frame.Fill({r.Right - 1, r.Top, r.Right, r.Bottom}, bottom_right);
+// The outline of the design rectangle `r` moved `inset` lines inward, each side one line wide inside the
+// mapped edges: top and left sides in `top_left`, bottom and right sides in `bottom_right`.
+void Edges(Frame& frame, const Scale& scale, const Rect& r, int inset, Pixel top_left, Pixel bottom_right) {
+  const int line = scale.LineWidth();
+  const Rect area = scale.Area(r);
+  const Rect d{area.Left + inset * line, area.Top + inset * line, area.Right - inset * line,
+               area.Bottom - inset * line};
+  frame.Fill({d.Left, d.Top, d.Right, d.Top + line}, top_left);
+  frame.Fill({d.Left, d.Top, d.Left + line, d.Bottom}, top_left);
+  frame.Fill({d.Left, d.Bottom - line, d.Right, d.Bottom}, bottom_right);
+  frame.Fill({d.Right - line, d.Top, d.Right, d.Bottom}, bottom_right);
 }
 
 Rect Inset(const Rect& r, int by) { return {r.Left + by, r.Top + by, r.Right - by, r.Bottom - by}; }
@@ -182,70 +187,98 @@ Rect ErrorBoxView::ButtonArea() const {
   return {left, top, left + kButtonWidth, top + kButtonHeight};
 }
 
-void ErrorBoxView::DrawText(Frame& frame, const std::string& text, size_t begin, size_t end, int x, int y,
-                            Pixel ink) const {
-  const int baseline = y + fonts_.Metrics(kMessageEm).ascent;
+void ErrorBoxView::DrawText(Frame& frame, const Scale& scale, const std::string& text, size_t begin, size_t end,
+                            int x, int y, Pixel ink) const {
+  // As the canvas draws text: the pen moves by the 96-dpi advances, and each glyph, rendered at the scaled
+  // em, stands at its mapped pen position on the mapped baseline.
+  const int64_t baseline = scale.Edge(int64_t{y} + fonts_.Metrics(kMessageEm).ascent);
+  const int device_em = scale.Em(kMessageEm);
   int pen = x;
   ForEachCodePoint(text, begin, end, [&](char32_t cp, size_t, size_t) {
     if (cp == U'\r') return;
-    const GlyphImage& glyph = fonts_.Glyph(kMessageEm, cp);
+    const GlyphImage& glyph = fonts_.Glyph(device_em, cp);
+    const int64_t left = scale.Edge(pen) + glyph.left, top = baseline - glyph.top;
     for (int row = 0; row < glyph.height; ++row) {
       for (int col = 0; col < glyph.width; ++col) {
         const unsigned alpha = glyph.coverage[static_cast<size_t>(row) * glyph.width + col];
-        const int px = pen + glyph.left + col, py = baseline - glyph.top + row;
-        if (alpha == 0 || !frame.Bounds().Contains(px, py)) continue;
-        frame.At(px, py) = Mix(frame.At(px, py), ink, alpha);
+        const int64_t px = left + col, py = top + row;
+        if (alpha == 0 || px < 0 || py < 0 || px >= frame.Width() || py >= frame.Height()) continue;
+        Pixel& pixel = frame.At(static_cast<int>(px), static_cast<int>(py));
+        pixel = Mix(pixel, ink, alpha);
       }
     }
-    pen += glyph.advance;
+    pen += Advance(cp);
   });
 }
 
-void ErrorBoxView::DrawButton(Frame& frame) const {
+void ErrorBoxView::DrawButton(Frame& frame, const Scale& scale) const {
   const Rect r = ButtonArea();
   const bool down = ButtonShownPressed();
-  frame.Fill(r, Face());
+  frame.Fill(scale.Area(r), Face());
   // The default button has a black frame; inside it the raised bevel, or a flat shadow line when down.
-  Edges(frame, r, kBlack, kBlack);
+  Edges(frame, scale, r, 0, kBlack, kBlack);
   if (down) {
-    Edges(frame, Inset(r, 1), Shadow(), Shadow());
+    Edges(frame, scale, r, 1, Shadow(), Shadow());
   } else {
-    Edges(frame, Inset(r, 1), Highlight(), DarkShadow());
-    Edges(frame, Inset(r, 2), Light(), Shadow());
+    Edges(frame, scale, r, 1, Highlight(), DarkShadow());
+    Edges(frame, scale, r, 2, Light(), Shadow());
   }
   // The caption centred, one pixel lower and to the right while the button is down.
   const std::string caption = kButtonCaption;
   int caption_width = 0;
   ForEachCodePoint(caption, 0, caption.size(), [&](char32_t cp, size_t, size_t) { caption_width += Advance(cp); });
   const int shift = down ? 1 : 0;
-  DrawText(frame, caption, 0, caption.size(), r.Left + (kButtonWidth - caption_width) / 2 + shift,
+  DrawText(frame, scale, caption, 0, caption.size(), r.Left + (kButtonWidth - caption_width) / 2 + shift,
            r.Top + (kButtonHeight - line_height_) / 2 + shift, ButtonText());
-  // The focus: a dotted rectangle 4 pixels inside the button, every other pixel black.
+  // The focus: a dotted rectangle 4 pixels inside the button, every other pixel black; on a denser screen
+  // each dot is a line wide and stands inside the mapped edge of its side.
   const Rect focus = Inset(r, 4);
+  const int line = scale.LineWidth();
+  const auto dot = [&](int x, int y, bool at_right, bool at_bottom) {
+    const int left = static_cast<int>(at_right ? scale.Edge(x + 1) - line : scale.Edge(x));
+    const int top = static_cast<int>(at_bottom ? scale.Edge(y + 1) - line : scale.Edge(y));
+    frame.Fill({left, top, left + line, top + line}, kBlack);
+  };
   for (int x = focus.Left; x < focus.Right; ++x) {
     if ((x - focus.Left) % 2 == 0) {
-      Put(frame, x, focus.Top, kBlack);
-      Put(frame, x, focus.Bottom - 1, kBlack);
+      dot(x, focus.Top, false, false);
+      dot(x, focus.Bottom - 1, false, true);
     }
   }
   for (int y = focus.Top; y < focus.Bottom; ++y) {
     if ((y - focus.Top) % 2 == 0) {
-      Put(frame, focus.Left, y, kBlack);
-      Put(frame, focus.Right - 1, y, kBlack);
+      dot(focus.Left, y, false, false);
+      dot(focus.Right - 1, y, true, false);
     }
   }
 }
 
-void ErrorBoxView::Draw(Frame& frame) const {
+void ErrorBoxView::Draw(Frame& frame, const Scale& scale) const {
   frame.Fill(frame.Bounds(), Face());
+  // The icon is pixel art: drawn at its own size and enlarged as the layer enlarges pictures (replicated
+  // at whole factors).
   const Rect icon = IconArea();
-  DrawStopIcon(frame, icon.Left, icon.Top);
+  if (scale.IsIdentity()) {
+    DrawStopIcon(frame, icon.Left, icon.Top);
+  } else {
+    Frame cell(kIconSize, kIconSize, Face());
+    DrawStopIcon(cell, 0, 0);
+    const DecodedImage picture{kIconSize, kIconSize, {cell.Pixels().begin(), cell.Pixels().end()}};
+    const Rect area = scale.Area(icon);
+    const int width = area.Right - area.Left, height = area.Bottom - area.Top;
+    const DecodedImage enlarged = Resample(picture, width, height, {0, 0, width, height});
+    for (int y = 0; y < enlarged.height; ++y) {
+      for (int x = 0; x < enlarged.width; ++x) {
+        Put(frame, area.Left + x, area.Top + y, enlarged.pixels[static_cast<size_t>(y) * enlarged.width + x]);
+      }
+    }
+  }
   const Rect text = TextArea();
   for (size_t i = 0; i < lines_.size(); ++i) {
-    DrawText(frame, text_, lines_[i].begin, lines_[i].end, text.Left, text.Top + static_cast<int>(i) * line_height_,
-             ColorToPixel(clWindowText));
+    DrawText(frame, scale, text_, lines_[i].begin, lines_[i].end, text.Left,
+             text.Top + static_cast<int>(i) * line_height_, ColorToPixel(clWindowText));
   }
-  DrawButton(frame);
+  DrawButton(frame, scale);
 }
 
 bool ErrorBoxView::KeyDown(WORD key) {

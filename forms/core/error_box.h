@@ -2,7 +2,8 @@
 // icon: its layout, its picture and its answers to keys and presses, without a window of its own. A
 // backend shows the picture in a small window titled Title() and passes the window's input on.
 //
-// It looks like the platform's classic message box at 96 pixels per inch: the client area in the button
+// It looks like the platform's classic message box at 96 pixels per inch, and on a denser screen as that
+// box grows with the screen's scale, by the rules the canvas follows: the client area in the button
 // face colour, the stop icon at the top left, the text to its right in the message font (the layer's
 // face at 8 points) wrapped as the message box wraps it, and one OK button, centred below, which has the
 // focus and is the default button.
@@ -15,6 +16,7 @@
 #include "forms/core/frame.h"
 #include "forms/core/input.h"
 #include "forms/core/region.h"
+#include "forms/core/scale.h"
 
 namespace forms {
 
@@ -27,14 +29,16 @@ class ErrorBoxView {
 
   const std::string& Title() const { return title_; }
   const std::string& Text() const { return text_; }
-  // The client area's size in pixels.
+  // The client area's size in 96-dpi pixels.
   int Width() const { return width_; }
   int Height() const { return height_; }
 
-  // Draws the whole client area into `frame`, which is Width() × Height().
-  void Draw(Frame& frame) const;
+  // Draws the whole client area into `frame`, which is scale.Edge(Width()) × scale.Edge(Height()): every
+  // edge mapped as the canvas maps it, each line scale.LineWidth() pixels wide inside its edges, the text
+  // rendered at the scaled em from its mapped pen positions, the icon enlarged as pictures are.
+  void Draw(Frame& frame, const Scale& scale = Scale()) const;
 
-  // Input in client pixels and virtual keys; each answers true when it dismisses the box.
+  // Input in 96-dpi client pixels and virtual keys; each answers true when it dismisses the box.
   // Enter and Space press the focused OK button, Escape closes the box as its only button's answer.
   bool KeyDown(WORD key);
   // A press on OK holds the button down (it shows pressed while the pointer stays on it).
@@ -45,7 +49,7 @@ class ErrorBoxView {
   bool MouseUp(int x, int y);
   bool Dismissed() const { return dismissed_; }
 
-  // Where the parts lie, in client pixels.
+  // Where the parts lie, in 96-dpi client pixels.
   Rect IconArea() const;
   Rect TextArea() const;
   Rect ButtonArea() const;
@@ -60,9 +64,10 @@ class ErrorBoxView {
   };
   void Wrap();
   int Advance(char32_t codepoint) const;
-  // Draws text_[begin, end) in the message font with its cell's top-left corner at (x, y).
-  void DrawText(Frame& frame, const std::string& text, size_t begin, size_t end, int x, int y, Pixel ink) const;
-  void DrawButton(Frame& frame) const;
+  // Draws text[begin, end) in the message font with its cell's top-left corner at the 96-dpi (x, y).
+  void DrawText(Frame& frame, const Scale& scale, const std::string& text, size_t begin, size_t end, int x, int y,
+                Pixel ink) const;
+  void DrawButton(Frame& frame, const Scale& scale) const;
   bool ButtonShownPressed() const { return pressed_ && pointer_on_button_; }
 
   std::string title_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "forms/core/font_engine.h"
-#include "forms/core/resample.h"
 #include "forms/sdl/sdl_display_scale.h"
 #include "forms/sdl/sdl_keys.h"
 #include "forms/sdl/x11_display.h"
@@ -57,25 +56,7 @@ SdlErrorBox::~SdlErrorBox() {
   }
 }
 
-void SdlErrorBox::Draw() {
-  if (frame_.Width() == view_.Width() && frame_.Height() == view_.Height()) {
-    view_.Draw(frame_);
-    return;
-  }
-  design_.Resize(view_.Width(), view_.Height(), 0);
-  view_.Draw(design_);
-  DecodedImage picture{design_.Width(), design_.Height(), {}};
-  picture.pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
-  for (int y = 0; y < design_.Height(); ++y) {
-    picture.pixels.insert(picture.pixels.end(), design_.Row(y), design_.Row(y) + design_.Width());
-  }
-  const DecodedImage enlarged = Resample(picture, frame_.Width(), frame_.Height(), frame_.Bounds());
-  for (int y = 0; y < frame_.Height(); ++y) {
-    for (int x = 0; x < frame_.Width(); ++x) {
-      frame_.At(x, y) = enlarged.pixels[static_cast<size_t>(y) * static_cast<size_t>(enlarged.width) + x];
-    }
-  }
-}
+void SdlErrorBox::Draw() { view_.Draw(frame_, scale_); }
 
 void SdlErrorBox::Redraw() {
   Draw();

@@ -42,8 +42,7 @@ class SdlErrorBox {
   ErrorBoxView view_;
   SdlWindow window_;
   Scale scale_;
-  Frame design_;  // the box at 96 dpi, on a scaled desktop
-  Frame frame_;   // as shown
+  Frame frame_;  // as shown, at the screen's scale
   SDL_Window* owner_ = nullptr;  // the shown main window the box belongs to, or null
   bool closed_ = false;
 };

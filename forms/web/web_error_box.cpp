@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "forms/core/resample.h"
 #include "forms/web/browser.h"
 #include "forms/web/web_keys.h"
 
@@ -11,7 +10,6 @@ namespace forms::web {
 WebErrorBox::WebErrorBox(const std::string& title_utf8, const std::string& text_utf8)
     : view_(title_utf8, text_utf8, DefaultFontEngine()),
       scale_(forms_web_page_dpi()),
-      frame_(view_.Width(), view_.Height(), 0),
       device_(static_cast<int>(scale_.Edge(view_.Width())), static_cast<int>(scale_.Edge(view_.Height())), 0),
       presenter_(kFormsWebBoxCanvas) {
   forms_web_open_box(view_.Title().c_str(), view_.Text().c_str(), device_.Width(), device_.Height());
@@ -43,14 +41,7 @@ bool WebErrorBox::Handle(const BrowserEvent& event) {
 }
 
 void WebErrorBox::Redraw() {
-  view_.Draw(frame_);
-  if (scale_.IsIdentity()) {
-    presenter_.Present(frame_, frame_.Bounds());
-    return;
-  }
-  DecodedImage drawn{frame_.Width(), frame_.Height(), {frame_.Pixels().begin(), frame_.Pixels().end()}};
-  const DecodedImage enlarged = Resample(drawn, device_.Width(), device_.Height(), device_.Bounds());
-  std::copy(enlarged.pixels.begin(), enlarged.pixels.end(), device_.Row(0));
+  view_.Draw(device_, scale_);
   presenter_.Present(device_, device_.Bounds());
 }
 

@@ -30,8 +30,7 @@ class WebErrorBox {
 
   ErrorBoxView view_;
   Scale scale_;
-  Frame frame_;   // the box at 96 pixels per inch
-  Frame device_;  // enlarged to the page's density
+  Frame device_;  // the box at the page's density
   CanvasPresenter presenter_;
 };
 

@@ -79,6 +79,48 @@ TEST(ErrorBoxView, DrawsTheStopIconTheTextAndTheFocusedOkButton) {
   EXPECT_EQ(CountPixels(frame, Inside(button, 5), kBlack), 2 * 4 * 7) << "the two letters of OK";
 }
 
+// On a denser screen the box grows as the game does: at a whole factor everything but the text is the
+// 96-dpi picture enlarged pixel for pixel; at a fractional one every line is still one crisp colour
+// (round(scale) pixels wide), and the text keeps its place, mapped.
+TEST(ErrorBoxView, GrowsWithTheScreensScaleAndKeepsItsLinesCrisp) {
+  FakeFontEngine fonts;
+  const ErrorBoxView box("duelpick", "Stream read error.", fonts);
+  const Frame design = Picture(box);
+  const Rect text = box.TextArea(), button = box.ButtonArea();
+
+  const Scale twice(192);
+  Frame doubled(static_cast<int>(twice.Edge(box.Width())), static_cast<int>(twice.Edge(box.Height())), kOdd);
+  box.Draw(doubled, twice);
+  EXPECT_EQ(CountPixels(doubled, doubled.Bounds(), kOdd), 0) << "every pixel of the client area is drawn";
+  // The caption's cell: "OK" centred in the button.
+  const Rect caption{button.Left + 20, button.Top + 4, button.Right - 20, button.Bottom - 4};
+  int compared = 0;
+  for (int y = 0; y < doubled.Height(); ++y) {
+    for (int x = 0; x < doubled.Width(); ++x) {
+      if (text.Contains(x / 2, y / 2) || caption.Contains(x / 2, y / 2)) continue;
+      ASSERT_EQ(doubled.At(x, y), design.At(x / 2, y / 2)) << "at (" << x << "," << y << ")";
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, doubled.Width() * doubled.Height() / 2);
+  // The text: the same blocks at their mapped pen positions.
+  EXPECT_EQ(CountPixels(doubled, twice.Area(text), kBlack), 16 * 4 * 7);
+
+  const Scale half_again(144);
+  Frame wide(static_cast<int>(half_again.Edge(box.Width())), static_cast<int>(half_again.Edge(box.Height())), kOdd);
+  box.Draw(wide, half_again);
+  EXPECT_EQ(CountPixels(wide, wide.Bounds(), kOdd), 0);
+  const Rect outer = half_again.Area(button);
+  EXPECT_EQ(half_again.LineWidth(), 2);
+  for (int x = outer.Left; x < outer.Right; ++x) {
+    for (const int y : {outer.Top, outer.Top + 1, outer.Bottom - 2, outer.Bottom - 1}) {
+      ASSERT_EQ(wide.At(x, y), kBlack) << "the default button's frame at (" << x << "," << y << ")";
+    }
+  }
+  EXPECT_EQ(wide.At(outer.Left + 2, outer.Top + 2), ColorToPixel(kSystemColorFlag | 20)) << "the bevel's highlight";
+  EXPECT_EQ(CountPixels(wide, half_again.Area(text), kBlack), 16 * 4 * 7);
+}
+
 TEST(ErrorBoxView, PressedButtonShowsDownOnlyWhileThePointerIsOnIt) {
   FakeFontEngine fonts;
   ErrorBoxView box("t", "x", fonts);

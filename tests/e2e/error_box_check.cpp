@@ -35,14 +35,15 @@ constexpr unsigned kSpaceKey = 65;
 
 }  // namespace
 
-DrawnBox DrawErrorBox(const std::string& title, const std::string& text) {
+DrawnBox DrawErrorBox(const std::string& title, const std::string& text, int dpi) {
   const forms::ErrorBoxView view(title, text, forms::DefaultFontEngine());
-  forms::Frame frame(view.Width(), view.Height(), 0);
-  view.Draw(frame);
+  const forms::Scale scale(dpi);
+  forms::Frame frame(static_cast<int>(scale.Edge(view.Width())), static_cast<int>(scale.Edge(view.Height())), 0);
+  view.Draw(frame, scale);
   DrawnBox drawn;
-  drawn.picture = Picture(view.Width(), view.Height());
-  for (int y = 0; y < view.Height(); ++y) {
-    for (int x = 0; x < view.Width(); ++x) {
+  drawn.picture = Picture(frame.Width(), frame.Height());
+  for (int y = 0; y < frame.Height(); ++y) {
+    for (int x = 0; x < frame.Width(); ++x) {
       const forms::Pixel p = frame.At(x, y);
       drawn.picture.Set(x, y, Rgb{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
     }

@@ -18,13 +18,14 @@ namespace e2e {
 enum class Dismissal { kReturn, kSpace, kEscape, kClickOk, kCloseButton };
 std::ostream& operator<<(std::ostream& out, Dismissal how);
 
-// The box's client area as the layer draws it for `title` and `text`, and where its icon and button lie.
+// The box's client area as the layer draws it for `title` and `text` on a screen of `dpi`, and where its icon
+// and button lie (in 96-dpi pixels).
 struct DrawnBox {
   Picture picture;
   Box icon;
   Box button;
 };
-DrawnBox DrawErrorBox(const std::string& title, const std::string& text);
+DrawnBox DrawErrorBox(const std::string& title, const std::string& text, int dpi = 96);
 
 // The program's one viewable dialog window (its error box); None if none shows within `timeout`.
 Window WaitForErrorBox(Desktop& desktop, LaunchedProgram& program, std::chrono::milliseconds timeout);

@@ -251,16 +251,13 @@ TEST_P(WaylandTest, ErrorBoxForAMissingPictureAtTheOutputScale) {
   ASSERT_TRUE(PollUntil([&] { return (views = sway_->ViewsOf(program_->Pid())).size() == 1; }, kWindowTimeout))
       << "no error box appeared";
   const std::string text = "Cannot open file \"" + fs::canonical(folder).string() + "/key.bmp\". No such file or directory.";
-  const DrawnBox drawn = DrawErrorBox("duelpick", text);
+  const DrawnBox drawn = DrawErrorBox("duelpick", text, 96 * Scale());
   EXPECT_EQ(views[0].title, "duelpick");
-  EXPECT_EQ(views[0].rect.Width(), drawn.picture.Width()) << "the box's width in the layout's units";
-  EXPECT_EQ(views[0].rect.Height(), drawn.picture.Height());
+  EXPECT_EQ(views[0].rect.Width() * Scale(), drawn.picture.Width()) << "the box's width in the layout's units";
+  EXPECT_EQ(views[0].rect.Height() * Scale(), drawn.picture.Height());
   EXPECT_TRUE(views[0].focused) << "the box has no keyboard";
-  // At a whole scale the box's picture is enlarged by replicating its pixels.
-  Picture expected(drawn.picture.Width() * Scale(), drawn.picture.Height() * Scale());
-  for (int y = 0; y < expected.Height(); ++y) {
-    for (int x = 0; x < expected.Width(); ++x) expected.Set(x, y, drawn.picture.At(x / Scale(), y / Scale()));
-  }
+  // The box is drawn at the output's scale, as the game is: its text rendered at the scaled size.
+  const Picture& expected = drawn.picture;
   ExpectShows(views[0].rect, expected, kWindowTimeout, "the error box");
   ASSERT_TRUE(input_->Key(evdev::kEnter));
   // The game window follows, without its picture.
