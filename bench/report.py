@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Turns the results of scripts/bench.sh into docs/performance.md.
 
-Reads <results>/xwatch.txt (one line of name=value pairs per run of bench/xwatch), <results>/ticks.txt (the
-tick log of the DUEL_TIMER_LOG build) and <results>/paint_bench.json (Google Benchmark), and writes the
+Reads <results>/xwatch.txt (one line of name=value pairs per run of bench/xwatch), <results>/wayland.txt (the
+same of bench/wlwatch.py), <results>/ticks.txt (the tick log of the DUEL_TIMER_LOG build) and
+<results>/paint_bench.json (Google Benchmark), and writes the
 figures, each beside the minimal SDL2 program's or the frame copy's, with the targets they are held to.
 bench/endurance.md (soak, fuzzing, fault runs, which bench.sh does not repeat) and bench/web.md (the browser
 games, written by scripts/bench-web.sh) are appended as they are.
@@ -184,6 +185,42 @@ def main():
             targets.append((f"{p}: peak RSS ≤ {limit}× minimal",
                             f"{h / base_hwm:.3f}× ({(h - base_hwm) / 1024:+.2f} MiB)", h / base_hwm <= limit))
     add("")
+
+    # --- Wayland ---
+    wayland_path = os.path.join(args.results, "wayland.txt")
+    if os.path.exists(wayland_path):
+        wruns = read_runs(wayland_path)
+        add("## On Wayland")
+        add("")
+        add("`bench/wlwatch.py` on sway 1.7's headless backend (pixman renderer, one output at scale 1, no X server "
+            "and no Xwayland): the time from just before the program is started to sway's event for its new "
+            "window, which sway sends when the window is mapped, that is when the program commits its first "
+            "buffer (its first painted frame); then, 300 ms later, its peak memory (VmHWM). The minimal program "
+            "is the same as above, but SDL has a window surface on Wayland only through OpenGL (its texture "
+            "framebuffer, here on Mesa's software renderer); the games show their frames in shared-memory "
+            "buffers of their own.")
+        add("")
+        add("| program | first frame (median) | quartiles | × minimal | peak RSS after start | × minimal | threads |")
+        add("|---|---|---|---|---|---|---|")
+        wbase = median(values(wruns, "minimal", "wayland-start", "first_frame_ms"))
+        wbase_rss = median(values(wruns, "minimal", "wayland-start", "peak_rss_kib"))
+        for p in ("minimal", "duelpad", "duelpick"):
+            f = values(wruns, p, "wayland-start", "first_frame_ms")
+            rss = median(values(wruns, p, "wayland-start", "peak_rss_kib"))
+            threads = median(values(wruns, p, "wayland-start", "threads"))
+            q1, q3 = quartiles(f)
+            add(f"| {p} | {median(f):.1f} ms | {q1:.1f}–{q3:.1f} ms | {median(f) / wbase:.2f} | {rss / 1024:.2f} MiB | "
+                f"{rss / wbase_rss:.2f} | {threads:.0f} |")
+            if p != "minimal":
+                targets.append((f"{p} on Wayland: start to first frame ≤ 1.0× minimal", f"{median(f) / wbase:.2f}×",
+                                median(f) / wbase <= 1.0))
+                targets.append((f"{p} on Wayland: peak RSS ≤ 1.0× minimal", f"{rss / wbase_rss:.2f}×",
+                                rss / wbase_rss <= 1.0))
+        bad = failures(wruns)
+        if bad:
+            add("")
+            add(f"Failed runs left out: {len(bad)}.")
+        add("")
 
     # --- key ---
     add("## Key press to frame")

@@ -1,10 +1,12 @@
 # Installs the build into a fresh folder with `cmake --install --prefix` (a prefix other than the configured
 # one) and checks what a desktop sees there: the entries' Exec and Path lead to the installed program and
 # picture, the icon is in every size, the manual pages are gzipped without a time stamp and format without
-# warnings, and desktop-file-validate accepts the entries (the last two where man and desktop-file-utils are
+# warnings, desktop-file-validate accepts the entries, and each game's AppStream metainfo is there and
+# passes appstreamcli's strict validation (the last three where man, desktop-file-utils and appstream are
 # installed).
 #   cmake -D BUILD_DIR=... -D WORK_DIR=... -D SOURCE_DIR=... -D GAMES_DIR=... -D DATA_DIR=... -D ICON_NAME=...
-#         -D ICON_SIZES=32,64,... [-D DESKTOP_FILE_VALIDATE=...] [-D MAN=...] -P check_install.cmake
+#         -D ICON_SIZES=32,64,... [-D DESKTOP_FILE_VALIDATE=...] [-D MAN=...] [-D APPSTREAMCLI=...]
+#         -P check_install.cmake
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/desktop_entry.cmake")
 
@@ -84,6 +86,20 @@ foreach(program duelpad duelpick)
     execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${entry}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(NOT rc EQUAL 0 OR out MATCHES "(error|warning):")
       fail("desktop-file-validate ${program}.desktop:\n${out}")
+    endif()
+  endif()
+endforeach()
+
+# What software centres list: one metainfo file a game, named after its component id.
+foreach(program duelpad duelpick)
+  set(metainfo "${prefix}/share/metainfo/org.example.${program}.metainfo.xml")
+  if(NOT EXISTS "${metainfo}")
+    fail("${metainfo} is missing")
+  elseif(APPSTREAMCLI)
+    execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net --strict "${metainfo}"
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT rc EQUAL 0)
+      fail("appstreamcli validate org.example.${program}.metainfo.xml:\n${out}")
     endif()
   endif()
 endforeach()

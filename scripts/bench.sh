@@ -12,6 +12,8 @@
 #   - CPU time and wake-ups over 10 s idle (bench/xwatch idle) and over a countdown (bench/xwatch countdown)
 #   - the timer's schedule, seen from outside and logged inside (DUEL_TIMER_LOG build)
 #   - in-process repaint, text and decoding timings (bench/paint_bench, Google Benchmark)
+#   - on Wayland without any X server (sway's headless backend, as the user tests/wayland/run_in_sway.sh
+#     runs it as): start to first frame and peak memory (bench/wlwatch.py)
 # ctest never runs any of this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +24,7 @@ countdown_runs="${COUNTDOWN_RUNS:-6}"
 
 # --- packages -------------------------------------------------------------------------------------
 packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig fonts-wine libbenchmark-dev
-          libx11-dev libxdamage-dev libxtst-dev xvfb python3)
+          libx11-dev libxdamage-dev libxtst-dev xvfb python3 libwayland-dev sway)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -126,6 +128,10 @@ cat "$out"/ticks-*.txt >"$out/ticks.txt" 2>/dev/null || true
 echo "== in-process timings (Google Benchmark)"
 "${rt[@]}" "$b/bench/paint_bench" --benchmark_repetitions=15 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.05 --benchmark_format=json >"$out/paint_bench.json"
+
+echo "== Wayland (sway, headless output): start to first frame, peak memory"
+sh tests/wayland/run_in_sway.sh bench/wlwatch.py "$minimal" "$duelpad" "$duelpick" assets/key.bmp -- \
+  "$runs" minimal=minimal_sdl duelpad=duelpad duelpick=duelpick@. >"$out/wayland.txt"
 
 echo "== writing docs/performance.md"
 python3 bench/report.py --results "$out" --runs "$runs" --output docs/performance.md

@@ -7,16 +7,19 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config
-  # the layer: a window through SDL2, text through FreeType and fontconfig (its fc-match program finds the
-  # face), Tahoma from Wine's fonts
-  libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig fonts-wine
+  # the layer: a window through SDL2 (on Wayland shown through Wayland's client library), text through
+  # FreeType and fontconfig (its fc-match program finds the face), Tahoma from Wine's fonts
+  libsdl2-dev libwayland-dev libfreetype-dev libfontconfig-dev fontconfig fonts-wine
   # tests, the decoder's fuzzing (clang) and the benchmarks; the faces the text tests draw with, each named
   # by its file
   libgtest-dev libgmock-dev libbenchmark-dev clang fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   # end-to-end tests: a virtual display, a window manager, X input and screenshots, the desktop's scale (xrdb)
   xvfb openbox xdotool x11-utils x11-xkb-utils x11-xserver-utils libx11-dev libxtst-dev
+  # the same on Wayland: a compositor with a headless output, screenshots, its window tree read with jq,
+  # the keymaps of the virtual keyboard
+  sway grim jq libxkbcommon-dev
   # package checks
-  desktop-file-utils lintian
+  desktop-file-utils lintian appstream
 )
 
 case "${1:-}" in

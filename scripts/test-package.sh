@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it the way a player's machine sees it:
 #   1. a Release build configured for /usr in build/package, and `cpack -G DEB`;
-#   2. the package: lintian (no errors), owners and modes, stripped programs, desktop-file-validate;
+#   2. the package: lintian (no errors), owners and modes, stripped programs, desktop-file-validate,
+#      appstreamcli validate --strict on the AppStream metainfo (no errors, warnings or hints);
 #   3. seen as installed, without installing it: its files, extracted into a temporary folder, are laid over
 #      /usr in a private mount namespace (below); its dependencies resolve (apt-get --simulate); the files
 #      the desktop entries name are there, the icon is the programs' own icon in every size, the manual
@@ -21,9 +22,9 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
 packages=(
   # the build
-  cmake g++ make pkg-config dpkg-dev libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig
+  cmake g++ make pkg-config dpkg-dev libsdl2-dev libwayland-dev libfreetype-dev libfontconfig-dev fontconfig
   # the package checks
-  lintian desktop-file-utils man-db binutils
+  lintian desktop-file-utils appstream man-db binutils
   # the program on a virtual display: the server, finding the window and typing, screenshots and pixels
   xvfb xdotool x11-utils imagemagick
 )
@@ -164,6 +165,18 @@ for program in duelpad duelpick; do
 done
 for entry in duelpad duelpick; do
   check "desktop-file-validate $entry.desktop" desktop-file-validate "$work/deb/usr/share/applications/$entry.desktop"
+done
+# The software centres' metainfo: no errors, warnings or hints (--strict fails on any but pedantic ones), and the
+# desktop entry each one launches is in the package.
+for program in duelpad duelpick; do
+  metainfo="$work/deb/usr/share/metainfo/org.example.$program.metainfo.xml"
+  check "appstreamcli validate --no-net --strict org.example.$program.metainfo.xml" appstreamcli validate --no-net --strict "$metainfo"
+  if grep -q "<launchable type=\"desktop-id\">$program.desktop</launchable>" "$metainfo" 2>/dev/null &&
+    [ -f "$work/deb/usr/share/applications/$program.desktop" ]; then
+    pass "org.example.$program.metainfo.xml launches $program.desktop, which the package holds"
+  else
+    fail "org.example.$program.metainfo.xml: no launchable $program.desktop in the package"
+  fi
 done
 
 # --- 3. seen as installed ---------------------------------------------------------------------------------

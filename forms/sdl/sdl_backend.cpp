@@ -1,22 +1,31 @@
-// The SDL2 backend: one real window, its events, the clock and the error box.
+// The SDL2 backend: one real window, its events, the clock and the error box, on SDL's X11 and Wayland
+// drivers (only those: see StartVideo).
 //
-// What it provides, and how:
+// What it provides, and how (where Wayland differs, its line says so):
 //   Exposure areas: the X server's Expose rectangles, from SDL's raw X events (x11_display.cpp), the
-//                   first showing's included; the whole client area on drivers without rectangles
-//                   (wayland, KMSDRM), whose compositor keeps the window's pixels anyway.
+//                   first showing's included. Wayland: none after the first showing; the compositor
+//                   keeps the window's pixels.
+//   Showing:        the window surface, only the changed rectangles pushed. Wayland: shared-memory buffers
+//                   of our own at the output's scale (wayland_surface.cpp); SDL has no surface there
+//                   without OpenGL.
 //   Resizing:       north-west bit gravity on X11, so that the server exposes only the uncovered strips.
 //   Paint:          the core's; restoring brings no paint of its own, only the exposures that follow it.
 //   Timers:         absolute deadlines in the event wait; never refused.
-//   Keys:           scancode + layout to virtual keys (table in sdl_keys.cpp).
+//   Keys:           scancode + layout to virtual keys (table in sdl_keys.cpp). Wayland: the same scancodes,
+//                   from the compositor's keymap.
 //   Mouse:          left, middle and right presses, the activating press included; every second press of
 //                   a click series carries ssDouble.
-//   Error box:      the layer's own box in a window of its own (sdl_error_box.cpp), run by the core's
-//                   modal loop; SDL's message box, then standard error, where no window can be made.
+//   Error box:      the layer's own box in a window of its own (sdl_error_box.cpp), scaled with the
+//                   desktop, run by the core's modal loop; SDL's message box, then standard error, where
+//                   no window can be made. Tied to its owner: transient for it (X11), its dialog (Wayland).
 //   Placement:      the outer corner at the scaled designed place; where that puts the window, frame
 //                   included, past its monitor's work area (the monitor less _NET_WORKAREA's leave-outs,
-//                   read through SDL), the core's rule moves it in (forms/core/placement.h). X11 only.
-//   Title:          _NET_WM_NAME by SDL, WM_NAME as COMPOUND_TEXT (x11_display.cpp).
-//   Lost display:   the process ends at once with a message on standard error and exit code 1.
+//                   read through SDL), the core's rule moves it in (forms/core/placement.h). Wayland: the
+//                   compositor places windows.
+//   Title:          _NET_WM_NAME by SDL, WM_NAME as COMPOUND_TEXT (x11_display.cpp). Wayland: the
+//                   toplevel's title by SDL.
+//   Lost display:   the process ends at once with a message on standard error and exit code 1. Wayland:
+//                   SDL reports the lost compositor as a quit, which is told apart by the dead connection.
 //   Density:        Xft.dpi from the X display's resource database; on Wayland the output's scale, which
 //                   SDL applies to the window's pixels (sdl_display_scale.cpp). Read when the window is built.
 //   File reading:   POSIX (forms/io/read_file_posix.cpp).
@@ -38,6 +47,7 @@
 #include "forms/sdl/sdl_error_box.h"
 #include "forms/sdl/sdl_keys.h"
 #include "forms/sdl/sdl_window.h"
+#include "forms/sdl/wayland_surface.h"
 #include "forms/sdl/x11_display.h"
 
 namespace forms::sdl {
@@ -60,6 +70,8 @@ class SdlBackend : public platform::Backend {
     }
     x11::PrepareMainWindow(window->Handle(), design.caption_utf8);
     window_ = window.get();
+    // The application destroys its window when its loop ends; events after that belong to no window.
+    window->OnDestroyed([this] { window_ = nullptr; });
     return window;
   }
 
@@ -72,6 +84,7 @@ class SdlBackend : public platform::Backend {
   bool NextEvent(platform::Event& event, int64_t timeout_ms) override {
     // With a timeout: the moment the clock reaches NowMs() + timeout_ms.
     const Clock::time_point deadline = start_ + std::chrono::milliseconds(timeout_ms > 0 ? NowMs() + timeout_ms : 0);
+    if (timeout_ms != 0) wait_allowed_until_ = timeout_ms > 0 ? deadline : Clock::time_point::max();
     while (true) {
       // A dismissed box ends the wait of its modal loop.
       if (!boxes_.empty() && boxes_.back()->Dismissed()) return false;
@@ -82,12 +95,13 @@ class SdlBackend : public platform::Backend {
       }
       SDL_Event e;
       if (!WaitForEvent(e, timeout_ms, deadline)) {
-        if (timeout_ms != 0 || !exposure_open_) return false;
-        // The server reports an exposure in several rectangles one right after the other; the rest is
-        // waited for, so that the exposure is painted once.
-        exposure_open_ = false;
-        if (!WaitForEvent(e, kExposureRestMs, Clock::now() + std::chrono::milliseconds(kExposureRestMs))) return false;
+        if (timeout_ms != 0 || !exposure_open_ || !WaitForExposureRest(e)) {
+          // The queue is drained: the next wait is the loop's own.
+          if (timeout_ms == 0) wait_allowed_until_ = Clock::time_point::min();
+          return false;
+        }
       }
+      if (e.type == SDL_QUIT) wayland::EndIfDisconnected();
       if (e.type == SDL_QUIT && !boxes_.empty()) {
         // A request to end the program closes an open box first and is handled after it, as the
         // platform's quit message ends a message box's loop and is posted again.
@@ -138,10 +152,12 @@ class SdlBackend : public platform::Backend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The press that activates the window is a press like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Only drivers that show a window on a screen. Without a display SDL 2.26 would otherwise fall back
-    // to its "offscreen" driver: the program would run unseen for ever, polling every millisecond. The
-    // environment variable SDL_VIDEODRIVER still overrides this list, as SDL documents.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
+    // Only drivers that show a window on a desktop. Without a display SDL 2.26 would otherwise fall back
+    // to its "offscreen" driver: the program would run unseen for ever, polling every millisecond. Its
+    // KMSDRM driver (a console without a desktop) shows nothing without OpenGL ES and offers neither a
+    // second window for the error box nor a pointer to click with. The environment variable
+    // SDL_VIDEODRIVER still overrides this list, as SDL documents.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "%s: cannot open a window, no display to show it on (%s)\n", ProgramFileName().c_str(),
                    SDL_GetError());
@@ -149,6 +165,7 @@ class SdlBackend : public platform::Backend {
     }
     SDL_StopTextInput();
     x11::Start(ProgramFileName());
+    wayland::Start(ProgramFileName());
   }
 
   // The next SDL event: waits at most until `deadline` with a positive timeout, for ever with a
@@ -166,6 +183,19 @@ class SdlBackend : public platform::Backend {
     }
     std::this_thread::sleep_until(deadline);
     return SDL_PollEvent(&e) != 0;
+  }
+
+  // The server reports an exposure in several rectangles one right after the other. Once the queue is
+  // drained with an exposure open, the rest is waited for, so that the exposure is painted once; but only
+  // as long as the loop would have waited anyway, so that no due tick comes late for it.
+  bool WaitForExposureRest(SDL_Event& e) {
+    exposure_open_ = false;
+    const Clock::time_point now = Clock::now();
+    if (wait_allowed_until_ <= now) return false;
+    const Clock::time_point until =
+        std::min(wait_allowed_until_ - now, Clock::duration(std::chrono::milliseconds(kExposureRestMs))) + now;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+    return left > 0 && WaitForEvent(e, left, until);
   }
 
   bool Translate(const SDL_Event& e, platform::Event& event) {
@@ -247,6 +277,9 @@ class SdlBackend : public platform::Backend {
   std::vector<SdlErrorBox*> boxes_;  // the open error boxes, innermost last
   bool quit_pending_ = false;        // a quit that closed a box, handled once the boxes are gone
   bool exposure_open_ = false;       // the last exposure said that more rectangles follow
+  // Until when the loop's last wait would have blocked (its tick's deadline); in the past once a drain
+  // ended, or when the loop had a tick due.
+  Clock::time_point wait_allowed_until_ = Clock::time_point::min();
 };
 
 }  // namespace

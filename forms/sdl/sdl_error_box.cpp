@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "forms/core/font_engine.h"
+#include "forms/core/resample.h"
+#include "forms/sdl/sdl_display_scale.h"
 #include "forms/sdl/sdl_keys.h"
 #include "forms/sdl/x11_display.h"
 
@@ -28,12 +30,17 @@ platform::WindowDesign BoxDesign(const ErrorBoxView& view, SDL_Window* owner) {
 SdlErrorBox::SdlErrorBox(const std::string& title_utf8, const std::string& text_utf8, SDL_Window* owner)
     : view_(title_utf8, text_utf8, DefaultFontEngine()),
       window_(BoxDesign(view_, owner), false),
+      scale_(window_.Dpi()),
       owner_(Shown(owner) ? owner : nullptr) {
   if (!window_.Created()) return;
   x11::PrepareDialog(window_.Handle(), view_.Title(), owner_);
+  // On Wayland the box belongs to its owner's window (a dialog of it, kept above it); X11 has its own.
+  if (owner_ != nullptr && !x11::Active()) SDL_SetWindowModalFor(window_.Handle(), owner_);
   frame_.UseStorage(window_.Storage());
-  frame_.Resize(view_.Width(), view_.Height(), 0);
-  view_.Draw(frame_);
+  int width = 0, height = 0;
+  PixelSize(window_.Handle(), &width, &height);
+  frame_.Resize(width, height, 0);
+  Draw();
   window_.Show();
   window_.Present(frame_, frame_.Bounds());
   // The box comes to the front with the keyboard, as the platform's box does.
@@ -50,10 +57,32 @@ SdlErrorBox::~SdlErrorBox() {
   }
 }
 
+void SdlErrorBox::Draw() {
+  if (frame_.Width() == view_.Width() && frame_.Height() == view_.Height()) {
+    view_.Draw(frame_);
+    return;
+  }
+  design_.Resize(view_.Width(), view_.Height(), 0);
+  view_.Draw(design_);
+  DecodedImage picture{design_.Width(), design_.Height(), {}};
+  picture.pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+  for (int y = 0; y < design_.Height(); ++y) {
+    picture.pixels.insert(picture.pixels.end(), design_.Row(y), design_.Row(y) + design_.Width());
+  }
+  const DecodedImage enlarged = Resample(picture, frame_.Width(), frame_.Height(), frame_.Bounds());
+  for (int y = 0; y < frame_.Height(); ++y) {
+    for (int x = 0; x < frame_.Width(); ++x) {
+      frame_.At(x, y) = enlarged.pixels[static_cast<size_t>(y) * static_cast<size_t>(enlarged.width) + x];
+    }
+  }
+}
+
 void SdlErrorBox::Redraw() {
-  view_.Draw(frame_);
+  Draw();
   window_.Present(frame_, frame_.Bounds());
 }
+
+int SdlErrorBox::DesignPixel(int units) const { return scale_.DesignPixel(ToPixels(window_.Handle(), units)); }
 
 bool SdlErrorBox::Handle(const SDL_Event& event) {
   if (!window_.Created()) return false;
@@ -79,9 +108,9 @@ bool SdlErrorBox::Handle(const SDL_Event& event) {
       // The button answers the left mouse button only.
       if (event.button.button == SDL_BUTTON_LEFT) {
         if (event.type == SDL_MOUSEBUTTONDOWN) {
-          view_.MouseDown(event.button.x, event.button.y);
+          view_.MouseDown(DesignPixel(event.button.x), DesignPixel(event.button.y));
         } else {
-          view_.MouseUp(event.button.x, event.button.y);
+          view_.MouseUp(DesignPixel(event.button.x), DesignPixel(event.button.y));
         }
         Redraw();
       }
@@ -89,7 +118,7 @@ bool SdlErrorBox::Handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       if (event.motion.windowID != id) return false;
       if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
-        view_.MouseMove(event.motion.x, event.motion.y);
+        view_.MouseMove(DesignPixel(event.motion.x), DesignPixel(event.motion.y));
         Redraw();
       }
       return true;

@@ -1,5 +1,7 @@
 // The error box on SDL: the layer's own box (forms/core/error_box.h) in a small window of its own, titled
-// with the application's title, which takes the box's keys and presses until it is dismissed.
+// with the application's title, which takes the box's keys and presses until it is dismissed. On a scaled
+// desktop the box grows with it, as the games do: its 96-dpi picture is enlarged as the layer enlarges
+// a picture (replicated at whole factors), and presses reach it at the 96-dpi pixel they lie in.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +10,7 @@
 
 #include "forms/core/error_box.h"
 #include "forms/core/frame.h"
+#include "forms/core/scale.h"
 #include "forms/sdl/sdl_window.h"
 
 namespace forms::sdl {
@@ -30,11 +33,17 @@ class SdlErrorBox {
   bool Handle(const SDL_Event& event);
 
  private:
+  // Draws the box into the shown frame; Redraw shows it too.
+  void Draw();
   void Redraw();
+  // The 96-dpi pixel of a press at SDL's window coordinate.
+  int DesignPixel(int units) const;
 
   ErrorBoxView view_;
   SdlWindow window_;
-  Frame frame_;
+  Scale scale_;
+  Frame design_;  // the box at 96 dpi, on a scaled desktop
+  Frame frame_;   // as shown
   SDL_Window* owner_ = nullptr;  // the shown main window the box belongs to, or null
   bool closed_ = false;
 };

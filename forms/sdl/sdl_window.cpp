@@ -31,30 +31,35 @@ std::vector<Monitor> Monitors() {
 
 SdlWindow::SdlWindow(const platform::WindowDesign& design, bool sizeable) : left_(design.left), top_(design.top) {
   // Built at the design's size first: the density is read from the window's own display. On Wayland that
-  // size is in the output's units and SDL gives the window scaled pixels; on X11 the main window is then
-  // given the scaled size and place itself. The error box (not sizeable) keeps the layer's 96-dpi measures,
-  // which its picture is drawn at.
+  // size is in the output's units and SDL gives the window scaled pixels; on X11 the window is then given
+  // the scaled size itself, and the main window its scaled place (the error box stays centred).
   window_ = SDL_CreateWindow(design.caption_utf8.c_str(), design.left, design.top, design.client_width,
                              design.client_height,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (sizeable ? SDL_WINDOW_RESIZABLE : 0));
   if (window_ == nullptr) return;  // the backend reports it
   id_ = SDL_GetWindowID(window_);
   xwindow_ = x11::XWindowOf(window_);
-  if (sizeable) {
-    dpi_ = ScreenDpi(window_);
-    const platform::WindowDesign scaled = platform::ScaledDesign(design, Scale(dpi_));
+  presenter_ = wayland::SurfacePresenter::For(window_);
+  dpi_ = ScreenDpi(window_);
+  const platform::WindowDesign scaled = platform::ScaledDesign(design, Scale(dpi_));
+  if (sizeable) {  // the error box stays centred
     left_ = scaled.left;
     top_ = scaled.top;
-    if (ToPixels(window_, design.client_width) != scaled.client_width) {
+  }
+  if (ToPixels(window_, design.client_width) != scaled.client_width) {
+    int x = left_, y = top_;
+    if (sizeable) {
       // Kept on the screen without a frame yet: that is all of it where no window manager frames it.
-      const Rect placed = KeepOnScreen(
-          {left_, top_, left_ + scaled.client_width, top_ + scaled.client_height}, Scale(dpi_), Monitors());
-      SDL_SetWindowSize(window_, scaled.client_width, scaled.client_height);
-      SDL_SetWindowPosition(window_, placed.Left, placed.Top);
-      // The size and move events SDL queued for these calls are not the platform's: taken for a resize,
-      // the size change would swallow the exposure that follows the showing.
-      SDL_FlushEvent(SDL_WINDOWEVENT);
+      const Rect placed =
+          KeepOnScreen({left_, top_, left_ + scaled.client_width, top_ + scaled.client_height}, Scale(dpi_), Monitors());
+      x = placed.Left;
+      y = placed.Top;
     }
+    SDL_SetWindowSize(window_, scaled.client_width, scaled.client_height);
+    SDL_SetWindowPosition(window_, x, y);
+    // The size and move events SDL queued for these calls are not the platform's: taken for a resize,
+    // the size change would swallow the exposure that follows the showing.
+    SDL_FlushEvent(SDL_WINDOWEVENT);
   }
   if (design.icon_size > 0) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -68,6 +73,8 @@ SdlWindow::SdlWindow(const platform::WindowDesign& design, bool sizeable) : left
 }
 
 SdlWindow::~SdlWindow() {
+  if (on_destroyed_) on_destroyed_();
+  presenter_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
@@ -101,6 +108,7 @@ void SdlWindow::PlaceFrame() {
 Pixel* SdlWindow::Provide(int width, int height) {
   // Asking for the surface replaces it after a size change, which ends the memory handed out before.
   provided_ = nullptr;
+  if (presenter_ != nullptr) return nullptr;  // the frame's pixels are copied into the buffer shown
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || surface->w != width || surface->h != height ||
       surface->format->format != SDL_PIXELFORMAT_RGB888 ||
@@ -112,6 +120,11 @@ Pixel* SdlWindow::Provide(int width, int height) {
 }
 
 void SdlWindow::Present(const Frame& frame, const Rect& area) {
+  if (presenter_ != nullptr) {
+    presenter_->Present(frame, surface_lost_ ? frame.Bounds() : area);
+    surface_lost_ = false;
+    return;
+  }
   if (provided_ != nullptr && frame.Height() > 0 && frame.Row(0) == provided_) {
     // Drawn in place: only the display needs telling. While a size change waits to be handled the
     // surface is stale and SDL refuses; the whole frame is then shown once the frame has the new one.

@@ -1,11 +1,16 @@
-// A real window through SDL2, showing the client area's frame on the window surface. Where the surface
-// has the frame's pixel format the frame is drawn in it directly, and showing a part only hands it to
-// the display.
+// A real window through SDL2, showing the client area's frame. On X11 the frame is shown on the window
+// surface: where the surface has the frame's pixel format the frame is drawn in it directly, and showing
+// a part only hands it to the display. On Wayland it is shown in buffers of the backend's own
+// (wayland_surface.h).
 #pragma once
 
 #include <SDL.h>
 
+#include <functional>
+#include <memory>
+
 #include "forms/core/platform.h"
+#include "forms/sdl/wayland_surface.h"
 
 namespace forms::sdl {
 
@@ -31,6 +36,8 @@ class SdlWindow : public platform::Window, private FrameStorage {
   // After a size change the window surface is replaced (the frame asks for it again on its resize);
   // after that and after an exposure the next Present shows the whole frame.
   void SurfaceLost() { surface_lost_ = true; }
+  // Called from the destructor.
+  void OnDestroyed(std::function<void()> callback) { on_destroyed_ = std::move(callback); }
   // Puts the outer top-left corner at the designed place once the window manager's frame is known, the
   // frame kept on the screen where the density moved it past an edge (forms/core/placement.h).
   void PlaceFrame();
@@ -39,6 +46,7 @@ class SdlWindow : public platform::Window, private FrameStorage {
   Pixel* Provide(int width, int height) override;
 
   SDL_Window* window_ = nullptr;
+  std::unique_ptr<wayland::SurfacePresenter> presenter_;  // on Wayland
   // The surface memory last handed to the frame, or null.
   Pixel* provided_ = nullptr;
   Uint32 id_ = 0;
@@ -48,6 +56,7 @@ class SdlWindow : public platform::Window, private FrameStorage {
   int top_ = 0;
   bool surface_lost_ = true;
   int placement_tries_ = 0;
+  std::function<void()> on_destroyed_;
 };
 
 }  // namespace forms::sdl

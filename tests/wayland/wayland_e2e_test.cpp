@@ -1,0 +1,350 @@
+// End-to-end tests of both editions on a Wayland desktop without any X server: sway on its headless
+// backend, at output scale 1 and 2, the real programs driven with a virtual keyboard and pointer and
+// read back with grim. What the windows show is compared pixel for pixel with what the headless backend
+// draws for the same program, input and density.
+//
+// run_in_sway.sh puts this binary, the programs, key.bmp and virtual_input in one folder and runs it as
+// a user sway accepts; each test starts a sway of its own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e_support.h"
+#include "error_box_check.h"
+#include "expected_screens.h"
+#include "launched_program.h"
+#include "sway_desktop.h"
+
+namespace e2e::wayland {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Where the tests put a game window: its client area's top-left corner in the layout.
+constexpr Point kCorner{40, 40};
+
+Picture ToPicture(const forms::DecodedImage& image) {
+  Picture picture(image.width, image.height);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const uint32_t p = image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + x];
+      picture.Set(x, y, Rgb{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+    }
+  }
+  return picture;
+}
+
+// The first pixel where two pictures differ, or their sizes, for a failure message.
+std::string FirstDifference(const Picture& actual, const Picture& expected) {
+  if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
+    return "size " + std::to_string(actual.Width()) + "x" + std::to_string(actual.Height()) + ", expected " +
+           std::to_string(expected.Width()) + "x" + std::to_string(expected.Height());
+  }
+  for (int y = 0; y < actual.Height(); ++y) {
+    for (int x = 0; x < actual.Width(); ++x) {
+      if (!(actual.At(x, y) == expected.At(x, y))) {
+        std::ostringstream out;
+        out << "first difference at (" << x << ", " << y << "): " << actual.At(x, y) << ", expected "
+            << expected.At(x, y);
+        return out.str();
+      }
+    }
+  }
+  return "none";
+}
+
+class WaylandTest : public ::testing::TestWithParam<int> {
+ protected:
+  int Scale() const { return GetParam(); }
+  int Dpi() const { return 96 * Scale(); }
+
+  void SetUp() override {
+    std::string error;
+    sway_ = Sway::Start(Scale(), &error);
+    ASSERT_NE(sway_, nullptr) << error;
+    input_ = VirtualInput::Start(sway_->LayoutWidth(), sway_->LayoutHeight(), &error);
+    ASSERT_NE(input_, nullptr) << error;
+  }
+
+  void TearDown() override {
+    if (HasFailure() && program_ != nullptr) {
+      std::cerr << "---- the program's output ----\n" << program_->Output();
+      if (!last_.Empty()) {
+        const std::string name = std::string("wayland-failure-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ppm";
+        std::string saved = name;
+        for (char& c : saved) c = c == '/' ? '-' : c;
+        last_.SavePpm(saved);
+        std::cerr << "last picture saved as " << saved << "\n";
+      }
+    }
+    program_.reset();
+    input_.reset();
+    sway_.reset();
+  }
+
+  // Starts `name` from beside this binary in `folder` and waits for its one window, `units` in size
+  // (the design's size in the layout's units), which is then put at kCorner.
+  void Launch(const std::string& name, const std::string& folder, Box* window) {
+    program_ = std::make_unique<LaunchedProgram>(Beside(name), folder);
+    ASSERT_TRUE(program_->Started());
+    std::vector<View> views;
+    ASSERT_TRUE(PollUntil([&] { return (views = sway_->ViewsOf(program_->Pid())).size() == 1; }, kWindowTimeout))
+        << name << " showed " << views.size() << " windows; it "
+        << (program_->Running() ? "runs" : program_->Ended()->Describe()) << "\n"
+        << sway_->Log();
+    ASSERT_TRUE(sway_->Command("[pid=" + std::to_string(program_->Pid()) + "] move absolute position " +
+                               std::to_string(kCorner.x) + " " + std::to_string(kCorner.y)));
+    ASSERT_TRUE(PollUntil([&] {
+      views = sway_->ViewsOf(program_->Pid());
+      return views.size() == 1 && views[0].rect.left == kCorner.x && views[0].rect.top == kCorner.y;
+    }, kReactionTimeout));
+    *window = views[0].rect;
+  }
+
+  // Waits until the window at `rect` shows `expected`.
+  void ExpectShows(const Box& rect, const Picture& expected, std::chrono::milliseconds timeout, const char* what) {
+    const bool shown = PollUntil(
+        [&] {
+          last_ = sway_->Capture(rect);
+          return last_ == expected;
+        },
+        timeout, 50ms);
+    EXPECT_TRUE(shown) << what << " at scale " << Scale() << ": " << FirstDifference(last_, expected);
+  }
+
+  // Ends the program with Escape, as a player does, and expects exit code 0.
+  void ExpectEscapeEnds() {
+    ASSERT_TRUE(input_->Key(evdev::kEscape));
+    const auto status = program_->WaitForExit(kExitTimeout);
+    ASSERT_TRUE(status.has_value()) << "the program still runs after Escape";
+    EXPECT_TRUE(status->CleanExit()) << status->Describe() << "\n" << program_->Output();
+  }
+
+  std::string Folder() const { return fs::path(Beside("key.bmp")).parent_path().string(); }
+
+  std::unique_ptr<Sway> sway_;
+  std::unique_ptr<VirtualInput> input_;
+  std::unique_ptr<LaunchedProgram> program_;
+  Picture last_;
+};
+
+// ---- First frames ----
+
+// One edition's first frame, and a landmark of it whose every edge must lie at the scale times its place at
+// scale 1: the box around the pixels of `colour` within `area` (design pixels).
+struct FirstFrameCase {
+  const char* name;
+  Program program;
+  int width, height;  // the client area at 96 dpi
+  Box area;
+  Rgb colour;
+};
+const FirstFrameCase kFirstFrames[] = {
+    {"duelpad", Program::kDuelpad, 617, 266, {200, 45, 400, 155}, {0, 0, 255}},    // the blue square
+    {"duelpick", Program::kDuelpick, 601, 437, {150, 360, 480, 420}, {255, 0, 0}},  // the red start bar
+};
+
+Box Times(const Box& box, int factor) {
+  return {box.left * factor, box.top * factor, box.right * factor, box.bottom * factor};
+}
+
+TEST_P(WaylandTest, FirstFramesAreTheLayersPictureAtTheOutputScale) {
+  for (const FirstFrameCase& c : kFirstFrames) {
+    SCOPED_TRACE(c.name);
+    Box window;
+    ASSERT_NO_FATAL_FAILURE(Launch(c.name, Folder(), &window));
+    EXPECT_EQ(window.Width(), c.width) << "the window's width in the layout's units";
+    EXPECT_EQ(window.Height(), c.height);
+    const Picture expected = ToPicture(FirstScreen(c.program, Dpi()));
+    ASSERT_EQ(expected.Width(), c.width * Scale());
+    ExpectShows(window, expected, kWindowTimeout, "the first frame");
+    const auto at_1 = ToPicture(FirstScreen(c.program, 96)).Extent(c.area, c.colour);
+    const auto shown = last_.Extent(Times(c.area, Scale()), c.colour);
+    ASSERT_TRUE(at_1.has_value() && shown.has_value());
+    EXPECT_EQ(*shown, Times(*at_1, Scale())) << "the landmark's edges at scale " << Scale();
+    ASSERT_NO_FATAL_FAILURE(ExpectEscapeEnds());
+    program_.reset();
+  }
+}
+
+// ---- Whole games with real input ----
+
+// A game of the keyboard edition: the keys the players press (evdev codes) in a keyboard layout and
+// Num Lock state, and the keys the layer must make of them.
+struct KeyGame {
+  const char* name;
+  const char* layout;
+  bool num_lock;
+  unsigned left, right;                // the physical keys
+  forms::WORD left_key, right_key;     // what the program must get
+};
+const KeyGame kKeyGames[] = {
+    {"us, Num Lock on: Z against keypad 3", "us", true, evdev::kZ, evdev::kKeypad3, 'Z', forms::VK_NUMPAD3},
+    {"ru, Num Lock off: C against keypad 1", "ru", false, evdev::kC, evdev::kKeypad1, 'C', forms::VK_END},
+    {"us, Num Lock off: X against keypad 2", "us", false, evdev::kX, evdev::kKeypad2, 'X', forms::VK_DOWN},
+};
+
+TEST_P(WaylandTest, DuelpadGamesPlayedWithRealKeys) {
+  for (const KeyGame& g : kKeyGames) {
+    SCOPED_TRACE(g.name);
+    Box window;
+    ASSERT_NO_FATAL_FAILURE(Launch("duelpad", Folder(), &window));
+    ExpectShows(window, ToPicture(FirstScreen(Program::kDuelpad, Dpi())), kWindowTimeout, "the first frame");
+    ASSERT_TRUE(input_->Layout(g.layout));
+    if (g.num_lock) {
+      ASSERT_TRUE(input_->Key(evdev::kNumLock));
+    }
+    ASSERT_TRUE(input_->Key(evdev::kEnter));
+    ASSERT_TRUE(input_->Key(g.left));
+    ASSERT_TRUE(input_->Key(g.right));
+    const Picture expected = ToPicture(DuelpadGameEnd(Dpi(), g.left_key, g.right_key));
+    ExpectShows(window, expected, 15s, "the game's end");
+    if (g.num_lock) {
+      ASSERT_TRUE(input_->Key(evdev::kNumLock));
+    }
+    ASSERT_TRUE(input_->Layout("us"));
+    ASSERT_NO_FATAL_FAILURE(ExpectEscapeEnds());
+    program_.reset();
+  }
+}
+
+// The mouse edition: the left player opens the game, then a double click on the rock picks for both
+// players (each press of a double click is a press), and the close request ends the program with 0.
+TEST_P(WaylandTest, DuelpickGamePlayedWithPressesAndADoubleClick) {
+  Box window;
+  ASSERT_NO_FATAL_FAILURE(Launch("duelpick", Folder(), &window));
+  ExpectShows(window, ToPicture(FirstScreen(Program::kDuelpick, Dpi())), kWindowTimeout, "the first frame");
+  const Point star{194, 390}, rock{135, 290};
+  const auto at = [&](Point p) { return Point{window.left + p.x, window.top + p.y}; };
+  ASSERT_TRUE(input_->Click(at(star)));
+  std::this_thread::sleep_for(600ms);  // apart from the double click that follows
+  ASSERT_TRUE(input_->Click(at(rock), 2));
+  // The pointer rests outside the window while its picture is taken.
+  ASSERT_TRUE(input_->Do("move " + std::to_string(sway_->LayoutWidth() - 1) + " " +
+                         std::to_string(sway_->LayoutHeight() - 1)));
+  const Picture expected =
+      ToPicture(DuelpickAfter(Dpi(), {{star.x, star.y, false}, {rock.x, rock.y, false}, {rock.x, rock.y, true}}));
+  ExpectShows(window, expected, kReactionTimeout, "the game's end");
+  ASSERT_TRUE(sway_->Command("[pid=" + std::to_string(program_->Pid()) + "] kill"));
+  const auto status = program_->WaitForExit(kExitTimeout);
+  ASSERT_TRUE(status.has_value()) << "the program still runs after the close request";
+  EXPECT_TRUE(status->CleanExit()) << status->Describe();
+}
+
+// ---- The error box ----
+
+TEST_P(WaylandTest, ErrorBoxForAMissingPictureAtTheOutputScale) {
+  const std::string folder = fs::current_path().string() + "/no-picture";
+  fs::create_directories(folder);
+  program_ = std::make_unique<LaunchedProgram>(Beside("duelpick"), folder);
+  std::vector<View> views;
+  ASSERT_TRUE(PollUntil([&] { return (views = sway_->ViewsOf(program_->Pid())).size() == 1; }, kWindowTimeout))
+      << "no error box appeared";
+  const std::string text = "Cannot open file \"" + fs::canonical(folder).string() + "/key.bmp\". No such file or directory.";
+  const DrawnBox drawn = DrawErrorBox("duelpick", text);
+  EXPECT_EQ(views[0].title, "duelpick");
+  EXPECT_EQ(views[0].rect.Width(), drawn.picture.Width()) << "the box's width in the layout's units";
+  EXPECT_EQ(views[0].rect.Height(), drawn.picture.Height());
+  EXPECT_TRUE(views[0].focused) << "the box has no keyboard";
+  // At a whole scale the box's picture is enlarged by replicating its pixels.
+  Picture expected(drawn.picture.Width() * Scale(), drawn.picture.Height() * Scale());
+  for (int y = 0; y < expected.Height(); ++y) {
+    for (int x = 0; x < expected.Width(); ++x) expected.Set(x, y, drawn.picture.At(x / Scale(), y / Scale()));
+  }
+  ExpectShows(views[0].rect, expected, kWindowTimeout, "the error box");
+  ASSERT_TRUE(input_->Key(evdev::kEnter));
+  // The game window follows, without its picture.
+  ASSERT_TRUE(PollUntil([&] {
+    views = sway_->ViewsOf(program_->Pid());
+    return views.size() == 1 && views[0].title != "duelpick";
+  }, kWindowTimeout)) << "the game window did not follow the box";
+  ASSERT_NO_FATAL_FAILURE(ExpectEscapeEnds());
+}
+
+// The error box of a program whose window is shown (the probe of tests/sdl raises one from its key handler,
+// its timer flipping a square meanwhile): it has the keyboard, the program keeps painting its ticks behind
+// it, and once it is dismissed the window takes keys again.
+TEST_P(WaylandTest, ErrorBoxOverAShownWindowIsModal) {
+  Box window;
+  ASSERT_NO_FATAL_FAILURE(Launch("sdl_modal_probe", Folder(), &window));
+  constexpr Rgb kGreen{0, 128, 0}, kYellow{255, 255, 0};
+  const Point tick_square{35 * Scale(), 35 * Scale()}, input_square{95 * Scale(), 35 * Scale()};
+  ASSERT_TRUE(PollUntil([&] {
+    last_ = sway_->Capture(window);
+    return !last_.Empty() && last_.At(input_square.x, input_square.y) == kGreen;
+  }, kWindowTimeout)) << "the probe's window was not painted";
+  ASSERT_TRUE(input_->Key(evdev::kE));
+  std::vector<View> views;
+  ASSERT_TRUE(PollUntil([&] { return (views = sway_->ViewsOf(program_->Pid())).size() == 2; }, kWindowTimeout))
+      << "no error box appeared over the window";
+  const View& box = views[0].rect == window ? views[1] : views[0];
+  EXPECT_TRUE(box.focused) << "the box has no keyboard";
+  // Ticks and their repaints go on behind the box.
+  const Rgb before = sway_->Capture(window).At(tick_square.x, tick_square.y);
+  EXPECT_TRUE(PollUntil([&] { return !(sway_->Capture(window).At(tick_square.x, tick_square.y) == before); }, 2s))
+      << "the window stopped ticking while the box was up";
+  ASSERT_TRUE(input_->Key(evdev::kEnter));
+  ASSERT_TRUE(PollUntil([&] { return (views = sway_->ViewsOf(program_->Pid())).size() == 1; }, kReactionTimeout))
+      << "Enter did not dismiss the box";
+  EXPECT_TRUE(views[0].focused) << "the window did not get the keyboard back";
+  EXPECT_TRUE(sway_->Capture(window).At(input_square.x, input_square.y) == kGreen)
+      << "a key of the box reached the window";
+  ASSERT_TRUE(input_->Key(evdev::kZ));
+  EXPECT_TRUE(PollUntil([&] { return sway_->Capture(window).At(input_square.x, input_square.y) == kYellow; },
+                        kReactionTimeout))
+      << "the window takes no keys after the box";
+  ASSERT_NO_FATAL_FAILURE(ExpectEscapeEnds());
+}
+
+// ---- The compositor's loss, and idling ----
+
+TEST_P(WaylandTest, CompositorLossEndsTheProgramWithExitCode1) {
+  Box window;
+  ASSERT_NO_FATAL_FAILURE(Launch("duelpad", Folder(), &window));
+  ExpectShows(window, ToPicture(FirstScreen(Program::kDuelpad, Dpi())), kWindowTimeout, "the first frame");
+  input_.reset();
+  sway_->Kill();
+  const auto status = program_->WaitForExit(2s);
+  ASSERT_TRUE(status.has_value()) << "the program still runs 2 s after the compositor went";
+  EXPECT_TRUE(status->exited && status->code == 1) << status->Describe();
+  EXPECT_NE(program_->Output().find("duelpad: the connection to the display was lost"), std::string::npos)
+      << program_->Output();
+}
+
+// Voluntary and involuntary context switches of a process so far.
+long ContextSwitches(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  long total = 0;
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.find("ctxt_switches:") != std::string::npos) total += std::atol(line.substr(line.find(':') + 1).c_str());
+  }
+  return total;
+}
+
+TEST_P(WaylandTest, IdleProgramsDoNotWakeUp) {
+  Box window;
+  ASSERT_NO_FATAL_FAILURE(Launch("duelpad", Folder(), &window));
+  ExpectShows(window, ToPicture(FirstScreen(Program::kDuelpad, Dpi())), kWindowTimeout, "the first frame");
+  std::this_thread::sleep_for(500ms);
+  const long before = ContextSwitches(program_->Pid());
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(ContextSwitches(program_->Pid()), before) << "the idle program woke up";
+  ASSERT_NO_FATAL_FAILURE(ExpectEscapeEnds());
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputScale, WaylandTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace e2e::wayland
