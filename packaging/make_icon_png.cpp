@@ -4,7 +4,8 @@
 // into the standard 16-colour palette or '.' for a transparent pixel. SIZE is 32 or a multiple of it;
 // every pixel becomes a SIZE/32 square block (nearest neighbour), so the pixel art stays crisp.
 // The PNG is 8-bit indexed (palette index 0 transparent, 1-16 the 16 colours), written by
-// tools/indexed_png.h: no compression library is needed and the same input always gives the same bytes.
+// the layer's PNG writer (forms/headless/png_writer.h): no compression library is needed and the same
+// input always gives the same bytes.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -12,9 +13,10 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "indexed_png.h"
+#include "forms/headless/png_writer.h"
 
 namespace {
 
@@ -72,7 +74,8 @@ std::vector<uint8_t> EncodePng(const std::vector<std::string>& rows, int size) {
     const std::string& row = rows[static_cast<size_t>(y / scale)];
     for (int x = 0; x < size; ++x) pixels.push_back(PngIndex(row[static_cast<size_t>(x / scale)]));
   }
-  return indexed_png::Encode(size, size, palette, true, pixels);
+  // Entry 0 fully transparent; the rest opaque.
+  return forms::png::Encode({forms::png::Image::Kind::Indexed, size, size, std::move(pixels), std::move(palette), {0}});
 }
 
 }  // namespace

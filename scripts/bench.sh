@@ -25,17 +25,7 @@ countdown_runs="${COUNTDOWN_RUNS:-6}"
 # --- packages -------------------------------------------------------------------------------------
 packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig fonts-wine libbenchmark-dev
           libx11-dev libxdamage-dev libxtst-dev xvfb python3 libwayland-dev sway)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+scripts/install-packages.sh "${packages[@]}"
 
 # --- builds ---------------------------------------------------------------------------------------
 jobs="$(nproc)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages needed to build, run and test both games: `scripts/setup.sh` for the
 # native programs, `scripts/setup.sh web` to build the browser games, `scripts/setup.sh web-test` to test
-# them as well. Only missing packages are installed; runs apt-get through sudo when not root.
+# them as well. Only missing packages are installed (scripts/install-packages.sh, through sudo when not root).
 set -euo pipefail
 
 packages=(
@@ -38,17 +38,4 @@ case "${1:-}" in
   *) echo "usage: $0 [web|web-test]" >&2; exit 2 ;;
 esac
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+exec "$(dirname "$0")/install-packages.sh" "${packages[@]}"

@@ -17,9 +17,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo="$(pwd)"
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-
 packages=(
   # the build
   cmake g++ make pkg-config dpkg-dev libsdl2-dev libwayland-dev libfreetype-dev libfontconfig-dev fontconfig
@@ -28,15 +25,7 @@ packages=(
   # the program on a virtual display: the server, finding the window and typing, screenshots and pixels
   xvfb xdotool x11-utils imagemagick
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+scripts/install-packages.sh "${packages[@]}"
 
 # --- A private mount namespace ----------------------------------------------------------------------------
 # The rest of the script runs in a mount namespace of its own (as root, or as root of a user namespace of

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds both programs for 32-bit and 64-bit Windows and tests them under Wine:
-#   1. installs what is missing (through sudo when not root);
+#   1. installs what is missing (scripts/install-packages.sh, through sudo when not root); 32-bit Wine, and
+#      with it the i386 architecture, only where the 32-bit tests are wanted and can run (below);
 #   2. cross-builds each architecture with warnings as errors (build/windows/win32, build/windows/win64),
 #      checks that the programs are GUI programs that need no DLL beyond Windows' own, and packs the zips
 #      (build/windows/packages);
@@ -10,8 +11,10 @@
 # Prints a summary and ends non-zero when anything failed.
 #
 # A machine whose kernel cannot run 32-bit Linux programs cannot run Wine's 32-bit loader, so there the
-# 32-bit programs are built and checked but not run; the summary says so in one SKIP line, and with
-# DUEL_WINE32=require in the environment counts it as a failure. Without a working 64-bit Wine the run fails.
+# 32-bit programs are built and checked but not run, and the i386 architecture is not added; the summary
+# says so in one SKIP line, and with DUEL_WINE32=require in the environment counts it as a failure.
+# DUEL_WINE32=skip leaves the 32-bit tests (and the i386 architecture) out anywhere. Without a working
+# 64-bit Wine the run fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -44,34 +47,49 @@ step() {  # name, description, command...
 }
 
 # --- 1. Packages ---------------------------------------------------------------------------------------
+# The 32-bit tests need 32-bit Wine, which Debian ships for its i386 architecture: installing it adds that
+# architecture to dpkg, a lasting change to the package system. It is made only where the tests are
+# wanted and can run: DUEL_WINE32=require wants them (and fails when they cannot run), DUEL_WINE32=skip
+# does not, and by default they are wanted when the kernel runs 32-bit programs, which a 96-byte 32-bit
+# program (it exits with 42 through the 32-bit system call) tells.
+kernel_runs_32bit() {
+  local probe="$out/elf32-probe" status=0
+  printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08'\
+'\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00'\
+'\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x60\x00\x00\x00\x60\x00\x00\x00'\
+'\x05\x00\x00\x00\x00\x10\x00\x00\xbb\x2a\x00\x00\x00\xb8\x01\x00\x00\x00\xcd\x80' >"$probe" &&
+    chmod +x "$probe" || return 1
+  "$probe" 2>/dev/null || status=$?
+  rm -f "$probe"
+  [ "$status" = 42 ]
+}
+kernel32=0
+kernel_runs_32bit && kernel32=1
+case "${DUEL_WINE32:-}" in
+  require) want32=1 ;;
+  skip) want32=0 ;;
+  "") want32=$kernel32 ;;
+  *) echo "DUEL_WINE32 is require, skip or unset, not \"$DUEL_WINE32\"" >&2; exit 2 ;;
+esac
+
 packages=(
   cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest
-  wine wine64 wine32:i386 fonts-wine
+  wine wine64 fonts-wine
   xvfb openbox xdotool x11-utils imagemagick
 )
-install_missing() {
-  local missing=() p
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $sudo dpkg --add-architecture i386
-  fi
-  $sudo apt-get update -qq
-  # Without --no-install-recommends Wine pulls in about 2 GB more (multimedia and 3-D libraries).
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
-step packages "packages" install_missing || exit 1
+install_args=()
+if [ "$want32" = 1 ] && [ "$kernel32" = 1 ]; then install_args=(--architecture i386 wine32:i386); fi
+# Without --no-install-recommends (the helper's way) Wine pulls in about 2 GB more (multimedia and 3-D
+# libraries).
+step packages "packages" "$root/scripts/install-packages.sh" "${install_args[@]}" "${packages[@]}" || exit 1
 
 # The loaders: Debian's `wine` starts the 32-bit loader, which needs a kernel that runs 32-bit programs;
 # the 64-bit loader runs 64-bit programs by itself.
 wine64_loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wine32_runs=0
-if [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then wine32_runs=1; fi
+if [ "$kernel32" = 1 ] && [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  wine32_runs=1
+fi
 if [ "$wine32_runs" = 1 ]; then boot_loader=wine; else boot_loader="$wine64_loader"; fi
 wine_runs() {
   "$wine64_loader" --version || { echo "no Wine: $wine64_loader does not run (Debian: wine wine64)"; return 1; }
@@ -187,7 +205,8 @@ make_prefix() {
 }
 
 unit_tests() {  # arch
-  ctest --test-dir "$out/$1" -j"$jobs" --timeout 600 --output-on-failure
+  rm -f "$out/$1/ctest-report.xml"
+  ctest --test-dir "$out/$1" -j"$jobs" --timeout 600 --output-on-failure --output-junit "$out/$1/ctest-report.xml"
 }
 
 e2e() {  # arch, loader
@@ -199,15 +218,26 @@ if [ ${#built[@]} -gt 0 ]; then
     step prefix "fresh Wine prefix with Tahoma" make_prefix; then
     for arch in win32 win64; do
       [ -n "${built[$arch]:-}" ] || continue
-      if [ "$arch" = win32 ] && [ "$wine32_runs" = 0 ]; then
-        note "$([ "${DUEL_WINE32:-}" = require ] && echo FAIL || echo SKIP)" \
-          "win32: tests not run: this kernel runs no 32-bit programs (no 32-bit Wine); run this script on one that does, with DUEL_WINE32=require" 0
+      if [ "$arch" = win32 ] && { [ "$want32" = 0 ] || [ "$wine32_runs" = 0 ]; }; then
+        if [ "$want32" = 0 ] && [ "${DUEL_WINE32:-}" = skip ]; then
+          note SKIP "win32: tests not run: DUEL_WINE32=skip" 0
+        elif [ "$kernel32" = 0 ]; then
+          note "$([ "$want32" = 1 ] && echo FAIL || echo SKIP)" \
+            "win32: tests not run: this kernel runs no 32-bit programs (no 32-bit Wine); run this script on one that does, with DUEL_WINE32=require" 0
+        else
+          note FAIL "win32: tests not run: 32-bit Wine (/usr/lib/wine/wine, Debian: wine32:i386) does not run" 0
+        fi
         continue
       fi
       loader=wine
       [ "$arch" = win64 ] && loader="$wine64_loader"
       step "unit-$arch" "$arch: unit tests under Wine" unit_tests "$arch" &&
         grep -E "tests passed|tests failed" "$logs/unit-$arch.log" | sed 's/^/   /'
+      # The tests ctest skipped, with their reasons, go to the summary.
+      if [ -f "$out/$arch/ctest-report.xml" ]; then
+        while IFS= read -r line; do results+=("${line#  }"); done < <(
+          "$root/scripts/ctest-skips.sh" "$arch under Wine" "$out/$arch/ctest-report.xml")
+      fi
       step "e2e-$arch" "$arch: end-to-end, the programs from the zip" e2e "$arch" "$loader"
       grep -E "^  (ok|FAIL)|\.exe" "$logs/e2e-$arch.log" | grep -v "^  ok" | sed 's/^/   /'
     done

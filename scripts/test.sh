@@ -16,8 +16,9 @@
 #      Chromium (scripts/test-web.sh).
 #
 # A missing prerequisite fails its step with the reason. Every step runs, whatever the one before gave,
-# except that nothing runs without the packages; the summary at the end lists each step, its time and the
-# lines of steps that could not run everything here. Exits non-zero when a step failed.
+# except that nothing runs without the packages; the summary at the end lists each step, its time, the
+# parts of steps that could not run here and every test a ctest run skipped, with its reason. Exits
+# non-zero when a step failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -57,28 +58,43 @@ configure_build() {  # build folder, cmake options...
   cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j"$jobs"
 }
 
+# Each ctest run writes a JUnit report, from which the summary lists the tests it skipped and why.
+skip_reports=()
+run_ctest() {  # build folder, ctest options...
+  local dir="$1"
+  shift
+  rm -f "$root/$dir/ctest-report.xml"
+  skip_reports+=("$dir")
+  ctest --test-dir "$dir" --output-junit "$root/$dir/ctest-report.xml" "$@"
+}
+
 check_tree() {
   configure_build build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEL_WERROR=ON -DDUEL_E2E=ON &&
-    ctest --test-dir build/check -j"$jobs" --output-on-failure --timeout 600
+    run_ctest build/check -j"$jobs" --output-on-failure --timeout 600
 }
 
 sanitize_tree() {
   configure_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDUEL_WERROR=ON -DDUEL_SANITIZE=ON -DDUEL_E2E=OFF &&
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir build/sanitize -j"$jobs" --output-on-failure --timeout 900
+      run_ctest build/sanitize -j"$jobs" --output-on-failure --timeout 900
 }
 
 fuzz_tree() {
   cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DDUEL_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
     cmake --build build/fuzz -j"$jobs" --target bmp_fuzz &&
-    ctest --test-dir build/fuzz -R bmp_fuzz --output-on-failure
+    run_ctest build/fuzz -R bmp_fuzz --output-on-failure
 }
 
-# The Windows step's output is kept, so that its lines about what could not run reach the summary.
+# The Windows and browser steps' output is kept, so that their lines about what did not run (their SKIP
+# lines: parts that cannot run here, tests their ctest runs skipped) reach the summary.
 windows() {
   mkdir -p build
   scripts/test-windows.sh 2>&1 | tee build/test-windows.log
+}
+web() {
+  mkdir -p build
+  scripts/test-web.sh 2>&1 | tee build/test-web.log
 }
 
 step "packages (scripts/setup.sh)" scripts/setup.sh
@@ -92,15 +108,22 @@ if [ "$quick" -eq 0 ]; then
   step "build/fuzz: the bitmap decoder fuzzed for 20 s, the kept inputs replayed" fuzz_tree
   step "the Debian package (scripts/test-package.sh)" scripts/test-package.sh
   step "Windows, 32- and 64-bit, under Wine (scripts/test-windows.sh)" windows
-  step "the browser games: emscripten, Node and headless Chromium (scripts/test-web.sh)" scripts/test-web.sh
-  while IFS= read -r line; do notes+=("$line"); done < <(grep -E '^  SKIP ' build/test-windows.log 2>/dev/null)
+  step "the browser games: emscripten, Node and headless Chromium (scripts/test-web.sh)" web
+fi
+# A step that ran no ctest (its build failed) wrote no report, and then there is nothing to list.
+for dir in "${skip_reports[@]}"; do
+  [ -f "$dir/ctest-report.xml" ] || continue
+  while IFS= read -r line; do notes+=("${line#  }"); done < <(scripts/ctest-skips.sh "$dir" "$dir/ctest-report.xml")
+done
+if [ "$quick" -eq 0 ]; then
+  while IFS= read -r line; do notes+=("${line#  }"); done < <(grep -hE '^  +SKIP ' build/test-windows.log build/test-web.log 2>/dev/null)
 fi
 
 echo
 echo "== summary ($((SECONDS - started)) s$([ "$quick" -eq 1 ] && echo ", --quick: steps 1 and 2 only"))"
 printf '  %s\n' "${summary[@]}"
 if [ ${#notes[@]} -gt 0 ]; then
-  echo "  not run on this machine:"
+  echo "  not run, or skipped, with the reason:"
   printf '  %s\n' "${notes[@]}"
 fi
 exit "$failed"

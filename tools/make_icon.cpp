@@ -19,9 +19,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "indexed_png.h"
+#include "forms/headless/png_writer.h"
 
 namespace {
 
@@ -264,7 +265,8 @@ std::vector<std::uint8_t> png(const Image& image) {
     for (const int colour : row) pixels.push_back(static_cast<std::uint8_t>(colour == kTransparent ? 0 : colour + 1));
   }
   const int size = static_cast<int>(image.size());
-  return indexed_png::Encode(size, size, palette, true, pixels);
+  // Entry 0 fully transparent; the rest opaque.
+  return forms::png::Encode({forms::png::Image::Kind::Indexed, size, size, std::move(pixels), std::move(palette), {0}});
 }
 
 }  // namespace

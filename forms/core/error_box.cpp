@@ -120,15 +120,18 @@ int ErrorBoxView::Advance(char32_t codepoint) const { return fonts_.Glyph(kMessa
 void ErrorBoxView::Wrap() {
   // Lines end at line breaks; a line that would grow too wide breaks after its last space, and a word
   // wider than a whole line breaks after its last character that fits, as the message box breaks a
-  // long path. Spaces at a break are dropped; a carriage return is no character.
+  // long path. Spaces at a break are dropped; a carriage return is no character: it is neither drawn nor
+  // measured, and one that ends a line ("\r\n") is no part of it.
   Line line;
   int last_space_end = -1;  // byte offset just past the last space of the line, or -1
   const auto finish = [&](size_t end, size_t next) {
     size_t trimmed = end;
-    while (trimmed > line.begin && text_[trimmed - 1] == ' ') --trimmed;
+    while (trimmed > line.begin && (text_[trimmed - 1] == ' ' || text_[trimmed - 1] == '\r')) --trimmed;
     line.end = trimmed;
     line.width = 0;
-    ForEachCodePoint(text_, line.begin, line.end, [&](char32_t cp, size_t, size_t) { line.width += Advance(cp); });
+    ForEachCodePoint(text_, line.begin, line.end, [&](char32_t cp, size_t, size_t) {
+      if (cp != U'\r') line.width += Advance(cp);
+    });
     lines_.push_back(line);
     line = Line{next, next, 0};
     last_space_end = -1;

@@ -9,9 +9,8 @@ namespace forms {
 
 class Exception : public std::runtime_error {
  public:
+  // `message` is the text the error box shows (UTF-8).
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
-  // The message as shown to the user (UTF-8).
-  std::string Message() const { return what(); }
 };
 
 // A file could not be opened.

@@ -59,7 +59,6 @@ class TForm : public TComponent {
   // Shows on screen what has been drawn since the last call.
   void PresentDamage();
   const Frame& ClientFrame() const { return frame_; }
-  bool HasInvalidArea() const { return !invalid_.Empty(); }
   // Keeps a component the form owns (its timer) until the form is destroyed.
   template <class C>
   C* Own(std::unique_ptr<C> component) {

@@ -91,6 +91,19 @@ inline constexpr TShiftState::Flag ssAlt = TShiftState::ssAlt;
 inline constexpr TShiftState::Flag ssCtrl = TShiftState::ssCtrl;
 inline constexpr TShiftState::Flag ssDouble = TShiftState::ssDouble;
 
+// The modifier set of the keys held, however the platform reports them.
+constexpr TShiftState HeldShiftState(bool shift, bool alt, bool ctrl) {
+  TShiftState state;
+  if (shift) state << ssShift;
+  if (alt) state << ssAlt;
+  if (ctrl) state << ssCtrl;
+  return state;
+}
+
+// Whether the press counted `clicks` in its click series (1 for a lone press) is a double click. The
+// platform reports every second press of a series as a double click; the third starts a new series.
+constexpr bool IsDoubleClick(int clicks) { return clicks >= 2 && clicks % 2 == 0; }
+
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 }  // namespace forms

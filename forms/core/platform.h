@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/core/frame.h"
@@ -90,6 +91,10 @@ class Backend {
 
 // The backend linked into the program.
 Backend& Current();
+
+// The program's file name from the path the system gives for it: what follows the last '/' (or '\\', where
+// `backslash_too`, as on Windows); "program" when the system gave none.
+std::string ProgramFileNameOf(std::string_view path, bool backslash_too = false);
 
 struct FileContents {
   bool ok = false;

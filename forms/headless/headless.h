@@ -70,7 +70,7 @@ const std::vector<std::string>& Announcements();
 void RefuseTimers(bool refuse);
 int TimersInUse();
 
-// Writes a frame as a PNG picture (uncompressed deflate blocks); false on an I/O error.
+// Writes a frame as a PNG picture (8-bit RGB, uncompressed deflate blocks); false on an I/O error.
 bool SavePng(const Frame& frame, const std::string& path);
 
 // A program run on the headless backend within one process: a fresh backend and application object

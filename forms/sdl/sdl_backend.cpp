@@ -38,10 +38,9 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "forms/core/application.h"
 #include "forms/core/font_engine.h"
+#include "forms/core/modal_boxes.h"
 #include "forms/core/platform.h"
 #include "forms/sdl/sdl_display_scale.h"
 #include "forms/sdl/sdl_error_box.h"
@@ -86,10 +85,8 @@ class SdlBackend : public platform::Backend {
     const Clock::time_point deadline = start_ + std::chrono::milliseconds(timeout_ms > 0 ? NowMs() + timeout_ms : 0);
     if (timeout_ms != 0) wait_allowed_until_ = timeout_ms > 0 ? deadline : Clock::time_point::max();
     while (true) {
-      // A dismissed box ends the wait of its modal loop.
-      if (!boxes_.empty() && boxes_.back()->Dismissed()) return false;
-      if (quit_pending_ && boxes_.empty()) {
-        quit_pending_ = false;
+      if (boxes_.WaitEnds()) return false;
+      if (boxes_.TakeHeldQuit()) {
         event.kind = platform::Event::Kind::Close;
         return true;
       }
@@ -102,16 +99,8 @@ class SdlBackend : public platform::Backend {
         }
       }
       if (e.type == SDL_QUIT) wayland::EndIfDisconnected();
-      if (e.type == SDL_QUIT && !boxes_.empty()) {
-        // A request to end the program closes an open box first and is handled after it, as the
-        // platform's quit message ends a message box's loop and is posted again.
-        boxes_.back()->Close();
-        quit_pending_ = true;
-        continue;
-      }
-      bool taken = false;
-      for (SdlErrorBox* box : boxes_) taken = taken || box->Handle(e);
-      if (taken) continue;
+      if (e.type == SDL_QUIT && boxes_.HoldQuit()) continue;
+      if (boxes_.Offer(e)) continue;
       if (Translate(e, event)) return true;
     }
   }
@@ -129,9 +118,7 @@ class SdlBackend : public platform::Backend {
       }
       return;
     }
-    boxes_.push_back(&box);
-    Application->RunModal([&] { return box.Dismissed(); });
-    boxes_.pop_back();
+    boxes_.Run(box);
   }
 
   [[noreturn]] void Halt(int exit_code) override { std::exit(exit_code); }
@@ -139,9 +126,7 @@ class SdlBackend : public platform::Backend {
   std::string ProgramFileName() override {
     char path[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "program";
-    const std::string full(path, static_cast<size_t>(n));
-    return full.substr(full.find_last_of('/') + 1);
+    return platform::ProgramFileNameOf(std::string_view(path, n > 0 ? static_cast<size_t>(n) : 0));
   }
 
  private:
@@ -228,9 +213,7 @@ class SdlBackend : public platform::Backend {
         event.x = ToPixels(window_->Handle(), e.button.x);
         event.y = ToPixels(window_->Handle(), e.button.y);
         event.shift = ShiftState(static_cast<Uint16>(SDL_GetModState()));
-        // The platform reports every second press of a click series as a double click; the third
-        // starts a new series.
-        if (e.button.clicks >= 2 && e.button.clicks % 2 == 0) event.shift << ssDouble;
+        if (IsDoubleClick(e.button.clicks)) event.shift << ssDouble;
         return true;
       }
       case SDL_SYSWMEVENT: {
@@ -274,9 +257,8 @@ class SdlBackend : public platform::Backend {
   // How long the rest of an exposure reported in several rectangles is waited for.
   static constexpr int64_t kExposureRestMs = 100;
   SdlWindow* window_ = nullptr;
-  std::vector<SdlErrorBox*> boxes_;  // the open error boxes, innermost last
-  bool quit_pending_ = false;        // a quit that closed a box, handled once the boxes are gone
-  bool exposure_open_ = false;       // the last exposure said that more rectangles follow
+  ModalBoxes<SdlErrorBox> boxes_;  // the open error boxes
+  bool exposure_open_ = false;     // the last exposure said that more rectangles follow
   // Until when the loop's last wait would have blocked (its tick's deadline); in the past once a drain
   // ended, or when the loop had a tick due.
   Clock::time_point wait_allowed_until_ = Clock::time_point::min();

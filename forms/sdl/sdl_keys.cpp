@@ -104,11 +104,7 @@ std::optional<WORD> VirtualKey(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mo
 }
 
 TShiftState ShiftState(Uint16 mod) {
-  TShiftState shift;
-  if (mod & KMOD_SHIFT) shift << ssShift;
-  if (mod & KMOD_ALT) shift << ssAlt;
-  if (mod & KMOD_CTRL) shift << ssCtrl;
-  return shift;
+  return HeldShiftState((mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_CTRL) != 0);
 }
 
 }  // namespace forms::sdl

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string_view>
 
+#include "forms/text_fit/stand_in_choice.h"
 #include "forms/text_fit/stand_in_fit.h"
 #include "forms/text_fit/tahoma_metrics.h"
 
@@ -94,7 +95,6 @@ struct OpenedFace {
   FaceCandidate candidate;
   bool tahoma = false;
   bool has_unicode_map = false;
-  std::optional<stand_in::WidthComparison> widths;
 };
 
 // Opens a candidate as a scalable face; null (and a note in `tried`) when it does not open.
@@ -168,10 +168,11 @@ FreeTypeEngine::FreeTypeEngine(const std::vector<FaceCandidate>& candidates,
   }
   library_ = library;
 
-  // The first Tahoma wins at once; every other face that opens is compared with Tahoma, and the best
-  // of them is kept open while the search goes on.
+  // The first Tahoma wins at once; every other face that opens is offered as a stand-in, and the one
+  // chosen so far is kept open while the search goes on.
   std::string tried;
   OpenedFace best;
+  stand_in::Chooser choice;
   std::vector<FaceCandidate> seen;
   const auto consider = [&](const std::vector<FaceCandidate>& list) {
     for (const FaceCandidate& candidate : list) {
@@ -184,13 +185,9 @@ FreeTypeEngine::FreeTypeEngine(const std::vector<FaceCandidate>& candidates,
       seen.push_back(candidate);
       FT_Face face = OpenFace(library, candidate, tried);
       if (face == nullptr) continue;
-      OpenedFace opened{
-          face, candidate, IsTahoma(face), FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0, {}};
-      if (!opened.tahoma) {
-        opened.widths = CompareWithTahoma(face, opened.has_unicode_map);
-        tried += ": not Tahoma";
-      }
-      if (best.face == nullptr || opened.tahoma || opened.widths->BetterThan(*best.widths)) {
+      OpenedFace opened{face, candidate, IsTahoma(face), FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0};
+      if (!opened.tahoma) tried += ": not Tahoma";
+      if (opened.tahoma || choice.Offer(CompareWithTahoma(face, opened.has_unicode_map))) {
         if (best.face != nullptr) FT_Done_Face(best.face);
         best = std::move(opened);
       } else {
@@ -214,9 +211,9 @@ FreeTypeEngine::FreeTypeEngine(const std::vector<FaceCandidate>& candidates,
   description_ = family_ + (style.empty() ? "" : " " + style) + " from " + best.candidate.path + " (" +
                  best.candidate.origin + ")";
   if (!tahoma_) {
-    stand_in_factor_ = best.widths->Factor();
+    stand_in_factor_ = choice.Factor();
     description_ += ", standing in for Tahoma: widths x" + FixedDecimals(stand_in_factor_, 3) + ", " +
-                    std::to_string(best.widths->Missing()) + " characters missing; tried " + tried;
+                    std::to_string(choice.Widths().Missing()) + " characters missing; tried " + tried;
     return;
   }
   // Windows sizes a TrueType text cell by the OS/2 table's usWinAscent and usWinDescent. FreeType

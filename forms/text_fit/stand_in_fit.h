@@ -4,7 +4,8 @@
 //
 // - Choice: among the faces an engine can find (the families of kFamilies it has, and the system's own
 //   answer for a sans-serif face), the one with every character of the table, then the one whose advance
-//   widths are nearest Tahoma's (WidthComparison); the order of the list settles ties only.
+//   widths are nearest Tahoma's (WidthComparison); the order of the list settles ties only
+//   (stand_in_choice.h).
 // - Across: a glyph is scaled by Tahoma's advance over the face's for that character, held within 10 % of
 //   the face's typical ratio (the median over the table), so that the letters keep one stroke width; it
 //   is centred in Tahoma's advance. Where its ink would still leave that advance, it is narrowed and moved

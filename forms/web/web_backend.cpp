@@ -39,9 +39,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "forms/core/application.h"
+#include "forms/core/modal_boxes.h"
 #include "forms/core/platform.h"
 #include "forms/web/browser.h"
 #include "forms/web/web_error_box.h"
@@ -72,7 +71,7 @@ namespace {
 // The layer's event for a browser event, if the layer has a use for it.
 bool Translate(const BrowserEvent& in, platform::Event& event) {
   event = platform::Event{};
-  event.shift = ShiftState(in.modifiers & 1, in.modifiers & 2, in.modifiers & 4);
+  event.shift = HeldShiftState(in.modifiers & 1, in.modifiers & 2, in.modifiers & 4);
   switch (in.kind) {
     case kFormsWebKey:
       if (const auto vk = VirtualKey(in.code, in.key)) {
@@ -86,9 +85,7 @@ bool Translate(const BrowserEvent& in, platform::Event& event) {
       event.button = in.button == 1 ? mbMiddle : in.button == 2 ? mbRight : mbLeft;
       event.x = in.x;
       event.y = in.y;
-      // The platform reports every second press of a click series as a double click; the third starts
-      // a new series.
-      if (in.clicks >= 2 && in.clicks % 2 == 0) event.shift << ssDouble;
+      if (IsDoubleClick(in.clicks)) event.shift << ssDouble;
       return true;
     case kFormsWebRepaint:
       event.kind = platform::Event::Kind::Expose;
@@ -116,8 +113,7 @@ class WebBackend : public platform::Backend {
     // The moment the clock reaches NowMs() + timeout_ms: the start of that millisecond.
     const double until = timeout_ms > 0 ? start_ + static_cast<double>(NowMs() + timeout_ms) : -1;
     while (true) {
-      // A dismissed box ends the wait of its modal loop.
-      if (!boxes_.empty() && boxes_.back()->Dismissed()) return false;
+      if (boxes_.WaitEnds()) return false;
       if (resize_after_density_) {
         // A new density gives the client area a new size in pixels.
         resize_after_density_ = false;
@@ -130,7 +126,7 @@ class WebBackend : public platform::Backend {
       }
       BrowserEvent in;
       if (TakeBrowserEvent(in)) {
-        if (!boxes_.empty() && boxes_.back()->Handle(in)) continue;
+        if (boxes_.Offer(in)) continue;
         if (!Translate(in, event)) continue;
         if (event.kind == platform::Event::Kind::DpiChange) {
           dpi_ = event.dpi;
@@ -149,9 +145,7 @@ class WebBackend : public platform::Backend {
 
   void ShowErrorBox(const std::string& title, const std::string& text) override {
     WebErrorBox box(title, text);
-    boxes_.push_back(&box);
-    Application->RunModal([&] { return box.Dismissed(); });
-    boxes_.pop_back();
+    boxes_.Run(box);
   }
 
   [[noreturn]] void Halt(int exit_code) override { forms_web_halt(exit_code); }
@@ -161,8 +155,7 @@ class WebBackend : public platform::Backend {
   std::string ProgramFileName() override {
     char name[256] = "";
     forms_web_program_name(name, sizeof name);
-    const std::string full = name;
-    return full.substr(full.find_last_of('/') + 1);
+    return platform::ProgramFileNameOf(name);
   }
 
  private:
@@ -170,8 +163,7 @@ class WebBackend : public platform::Backend {
   platform::WindowDesign design_;
   int dpi_ = Scale::kDesignDpi;
   bool resize_after_density_ = false;
-  // The open error boxes, the newest last.
-  std::vector<WebErrorBox*> boxes_;
+  ModalBoxes<WebErrorBox> boxes_;  // the open error boxes
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "forms/text_fit/stand_in_choice.h"
 #include "forms/text_fit/stand_in_fit.h"
 #include "forms/text_fit/tahoma_metrics.h"
 #include "forms/web/browser.h"
@@ -65,18 +66,15 @@ void BrowserFontEngine::ChooseFace() {
   forms_web_wait_face();
   tahoma_ = forms_web_face(units_) != 0;
   if (tahoma_) return;
-  std::optional<stand_in::WidthComparison> best;
+  stand_in::Chooser choice;
   std::string best_family = kSystemSansSerif;
   const auto consider = [&](const std::string& family) {
     if (!forms_web_family_present(family.c_str())) return;
-    stand_in::WidthComparison widths = CompareWithTahoma(family);
-    if (best && !widths.BetterThan(*best)) return;
-    best = std::move(widths);
-    best_family = family;
+    if (choice.Offer(CompareWithTahoma(family))) best_family = family;
   };
   for (const char* family : stand_in::kFamilies) consider(family);
   consider(kSystemSansSerif);
-  stand_in_factor_ = best ? best->Factor() : 1;
+  stand_in_factor_ = choice.Factor();
   forms_web_use_family(best_family.c_str());
 }
 

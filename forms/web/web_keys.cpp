@@ -109,12 +109,4 @@ std::optional<WORD> VirtualKey(std::string_view code, std::string_view key) {
   return std::nullopt;
 }
 
-TShiftState ShiftState(bool shift, bool alt, bool ctrl) {
-  TShiftState state;
-  if (shift) state << ssShift;
-  if (alt) state << ssAlt;
-  if (ctrl) state << ssCtrl;
-  return state;
-}
-
 }  // namespace forms::web

@@ -12,7 +12,4 @@ namespace forms::web {
 // and `key` (what the layout and Num Lock make of it); nothing for keys without a code.
 std::optional<WORD> VirtualKey(std::string_view code, std::string_view key);
 
-// The modifier set of a key or mouse event's shiftKey, altKey and ctrlKey.
-TShiftState ShiftState(bool shift, bool alt, bool ctrl);
-
 }  // namespace forms::web

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "forms/text_fit/stand_in_choice.h"
 #include "forms/text_fit/stand_in_fit.h"
 #include "forms/text_fit/tahoma_metrics.h"
 #include "forms/win32/wide_text.h"
@@ -141,8 +142,8 @@ GdiFontEngine::GdiFontEngine() : GdiFontEngine(TahomaThenStandIns()) {}
 
 GdiFontEngine::GdiFontEngine(const std::vector<std::wstring>& faces) : dc_(CreateCompatibleDC(nullptr)) {
   if (dc_ == nullptr) return;
-  // The first Tahoma wins at once; otherwise each face GDI gives is compared with Tahoma, once.
-  std::optional<stand_in::WidthComparison> best;
+  // The first Tahoma wins at once; otherwise each face GDI gives is offered as a stand-in, once.
+  stand_in::Chooser choice;
   std::vector<std::wstring> seen;
   for (const std::wstring& requested : faces) {
     const std::wstring actual = ActualFace(dc_, requested);
@@ -157,11 +158,10 @@ GdiFontEngine::GdiFontEngine(const std::vector<std::wstring>& faces) : dc_(Creat
     if (repeated) continue;
     seen.push_back(actual);
     std::optional<stand_in::WidthComparison> widths = CompareWithTahoma(dc_, actual);
-    if (widths && (!best || widths->BetterThan(*best))) {
-      best = std::move(widths);
+    if (widths && choice.Offer(std::move(*widths))) {
       face_ = actual;
       tahoma_ = false;
-      stand_in_factor_ = best->Factor();
+      stand_in_factor_ = choice.Factor();
     }
   }
 }

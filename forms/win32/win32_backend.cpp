@@ -172,16 +172,17 @@ std::string Win32Backend::ProgramFileName() {
   std::wstring path(MAX_PATH, L'\0');
   while (true) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return "program";
     if (length < path.size()) {
-      path.resize(length);
+      path.resize(length);  // none at all when the call failed
       break;
     }
-    if (path.size() >= 32768) return "program";  // longer than any Windows path
-    path.resize(path.size() * 2);                 // cut short: try a larger buffer
+    if (path.size() >= 32768) {  // longer than any Windows path
+      path.clear();
+      break;
+    }
+    path.resize(path.size() * 2);  // cut short: try a larger buffer
   }
-  const size_t slash = path.find_last_of(L"\\/");
-  return Narrow(slash == std::wstring::npos ? path : path.substr(slash + 1));
+  return platform::ProgramFileNameOf(Narrow(path), true);
 }
 
 }  // namespace forms::win32

@@ -23,13 +23,7 @@ Modifiers HeldModifiers() {
   return {.shift = GetKeyState(VK_SHIFT) < 0, .ctrl = GetKeyState(VK_CONTROL) < 0, .alt = GetKeyState(VK_MENU) < 0};
 }
 
-TShiftState ShiftStateOf(const Modifiers& held) {
-  TShiftState shift;
-  if (held.shift) shift << ssShift;
-  if (held.alt) shift << ssAlt;
-  if (held.ctrl) shift << ssCtrl;
-  return shift;
-}
+TShiftState ShiftStateOf(const Modifiers& held) { return HeldShiftState(held.shift, held.alt, held.ctrl); }
 
 std::optional<platform::Event> KeyDownEvent(WPARAM vk, const Modifiers& held) {
   if (vk == 0 || vk > 0xFF) return std::nullopt;

@@ -130,10 +130,7 @@ class ErrorBoxWrapping : public ::testing::TestWithParam<WrapCase> {};
 TEST_P(ErrorBoxWrapping, WrapsAsTheMessageBoxDoes) {
   FakeFontEngine fonts;
   const ErrorBoxView box("t", GetParam().text, fonts);
-  std::vector<std::string> lines = box.Lines();
-  for (std::string& line : lines) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-  }
+  const std::vector<std::string> lines = box.Lines();
   EXPECT_EQ(lines, GetParam().lines);
   EXPECT_LE(box.TextArea().Right - box.TextArea().Left, ErrorBoxView::kMaxTextWidth);
   EXPECT_EQ(box.TextArea().Bottom - box.TextArea().Top, static_cast<int>(lines.size()) * 11);
@@ -143,6 +140,33 @@ TEST_P(ErrorBoxWrapping, WrapsAsTheMessageBoxDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, ErrorBoxWrapping, ::testing::ValuesIn(kWrapCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A carriage return draws nothing, so the box measures none: a message with "\r\n" (or a stray "\r") gives
+// the box, the lines and the picture of the same message without it.
+TEST(ErrorBoxView, ACarriageReturnIsNeitherDrawnNorMeasured) {
+  const std::string with_return[] = {
+      "Cannot open file \"key.bmp\".\r\nNo such file or directory.",
+      "short\r\na line longer than the first one",
+      "two\r\n\r\nbreaks",
+      "a stray\r return",
+      k79 + "\r" + " cd",
+  };
+  FakeFontEngine fonts;
+  for (const std::string& text : with_return) {
+    SCOPED_TRACE(text);
+    std::string without = text;
+    std::erase(without, '\r');
+    const ErrorBoxView box("t", text, fonts), plain("t", without, fonts);
+    EXPECT_EQ(box.Width(), plain.Width());
+    EXPECT_EQ(box.Height(), plain.Height());
+    EXPECT_EQ(box.TextArea(), plain.TextArea());
+    if (text.find("\r\n") != std::string::npos) {
+      EXPECT_EQ(box.Lines(), plain.Lines());
+    }
+    std::string difference;
+    EXPECT_TRUE(testing_support::SameFrames(Picture(box), Picture(plain), &difference)) << difference;
+  }
+}
 
 struct DismissCase {
   const char* name;

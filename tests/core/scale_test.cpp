@@ -186,9 +186,9 @@ TEST(CanvasAtScale, PicturesAreAveragedByAreaAtFractionalFactors) {
   }
 }
 
-// A picture partly off the frame shows the same pixels as the whole enlargement would. (The two places
-// differ by 8 design pixels, a whole number of device pixels at these factors, so that both enlargements
-// have the same size.)
+// A picture partly off the frame shows the same pixels as the whole enlargement would, and nothing else.
+// (The two places differ by 8 design pixels, a whole number of device pixels at these factors, so that
+// both enlargements have the same size.)
 TEST(CanvasAtScale, PicturePartlyOffTheFrameShowsTheSamePixels) {
   TBitmap picture;
   DecodedImage image{7, 5, {}};
@@ -201,12 +201,25 @@ TEST(CanvasAtScale, PicturePartlyOffTheFrameShowsTheSamePixels) {
     ScaledCanvas part(dpi, scale.Area({0, 0, 8, 9}).Right, scale.Area({0, 0, 8, 9}).Bottom);
     part.canvas.Draw(-2, -2, &picture);
     const int shift = static_cast<int>(scale.Edge(6) - scale.Edge(-2));
+    // The whole enlargement covers its mapped area, and only it.
+    const Rect whole_area = scale.Area({6, 6, 13, 11});
+    EXPECT_EQ(testing_support::CountPixels(whole.frame, whole_area, kOdd), 0) << dpi;
+    EXPECT_EQ(testing_support::CountPixels(whole.frame, whole.frame.Bounds(), kOdd),
+              whole.frame.Width() * whole.frame.Height() -
+                  (whole_area.Right - whole_area.Left) * (whole_area.Bottom - whole_area.Top))
+        << dpi;
+    // The part frame, pixel for pixel, is the whole frame's window at the shift: the visible part of the
+    // picture, and the untouched background beside it.
+    int picture_pixels = 0;
     for (int y = 0; y < part.frame.Height(); ++y) {
       for (int x = 0; x < part.frame.Width(); ++x) {
-        if (whole.frame.At(x + shift, y + shift) == kOdd) continue;
-        ASSERT_EQ(part.frame.At(x, y), whole.frame.At(x + shift, y + shift)) << dpi << " at " << x << "," << y;
+        const Pixel expected = whole.frame.At(x + shift, y + shift);
+        ASSERT_EQ(part.frame.At(x, y), expected) << dpi << " at " << x << "," << y;
+        picture_pixels += whole_area.Contains(x + shift, y + shift);
       }
     }
+    // What was compared: the picture's visible part, 5 × 3 of its 7 × 5 design pixels, enlarged.
+    EXPECT_EQ(picture_pixels, (scale.Edge(13) - scale.Edge(8)) * (scale.Edge(11) - scale.Edge(8))) << dpi;
   }
 }
 

@@ -1,4 +1,6 @@
 // The keyboard game cycle: opening, countdown, capture of the players' keys and the reveal.
+#include <functional>
+
 #include "rules/labels.h"
 #include "tests/duelpad/duelpad_fixture.h"
 
@@ -12,11 +14,16 @@ const AnsiString kNotMoved = Utf8ToAnsi("НЕ СХОДИЛ");
 
 struct GameFixture : DuelpadFixture {
   GameFixture() { Start(); }
-  // Opens a game, presses the keys, and lets the countdown run out.
-  void PlayGame(const std::vector<WORD>& keys) {
+  // Opens a game, presses the keys, and lets the countdown run to a millisecond before the reveal.
+  void PlayUpToTheReveal(const std::vector<WORD>& keys) {
     headless::PressKey(VK_RETURN);
     for (const WORD key : keys) headless::PressKey(key);
-    headless::Advance(6900);
+    headless::Advance(6899);
+  }
+  // The same, and the reveal.
+  void PlayGame(const std::vector<WORD>& keys) {
+    PlayUpToTheReveal(keys);
+    headless::Advance(1);
   }
   int NavyIn(const Rect& box) const { return CountPixels(Screen(), box, kNavy); }
 };
@@ -47,9 +54,7 @@ TEST_F(GameFixture, TheFourOutcomesOfAReveal) {
     headless::Session s("duelpad");
     duelpad::ResetProgramState();
     Start();
-    headless::PressKey(VK_RETURN);
-    for (const WORD key : o.keys) headless::PressKey(key);
-    headless::Advance(6899);
+    PlayUpToTheReveal(o.keys);
     EXPECT_TRUE(headless::Announcements().empty()) << o.name << ": told before the reveal";
     headless::Advance(1);
     EXPECT_EQ(headless::Announcements(), std::vector<std::string>{o.announced}) << o.name;
@@ -74,51 +79,62 @@ TEST_F(GameFixture, TheFourOutcomesOfAReveal) {
   }
 }
 
-TEST_F(GameFixture, RevealOfAJudgedGameFollowsItsSteps) {
-  headless::PressKey(VK_RETURN);
-  headless::PressKey('Z');
-  headless::PressKey(VK_NEXT);  // keypad 3 with Num Lock off
-  headless::Advance(6899);
-  TakeSteps();
-  headless::Advance(1);
-  EXPECT_EQ(TakeSteps(), (std::vector<std::string>{
-                             "Pen.Color := clBlue",
-                             "Brush.Color := clBlue",
-                             "Rectangle(250, 50, 350, 150) pen clBlue brush clBlue",
-                             "Font.Color := clNavy",
-                             "Brush.Color := clBtnFace",
-                             "Font.Size := 26",
-                             "TextOut(40, 100, \"  КАМЕНЬ\") font 26 clNavy on clBtnFace",
-                             "TextOut(380, 100, \"  БУМАГА\") font 26 clNavy on clBtnFace",
-                             "Font.Size := 54",
-                             "TextOut(270, 160, \"<\") font 54 clNavy on clBtnFace",
-                             "Font.Size := 36",
-                             "Font.Color := clGreen",
-                             "TextOut(20, 5, \"0\") font 36 clGreen on clBtnFace",
-                             "TextOut(550, 5, \"1\") font 36 clGreen on clBtnFace",
-                             "Font.Size := 26",
-                             "Font.Color := clNavy",
-                         }));
-  EXPECT_GT(NavyIn(TextBox(40, 100, 26, rules::KeyboardLabels().Rock)), 100);
-  EXPECT_GT(NavyIn(TextBox(270, 160, 54, "<")), 50);
-  EXPECT_GT(CountPixels(Screen(), TextBox(550, 5, 36, "1"), kGreen), 50);
-}
-
-TEST_F(GameFixture, RevealWithoutChoicesMarksBothSidesAndDrawsNoScores) {
-  headless::PressKey(VK_RETURN);
-  headless::Advance(6899);
-  TakeSteps();
-  headless::Advance(1);
-  EXPECT_EQ(TakeSteps(), (std::vector<std::string>{
-                             "Pen.Color := clBlue",
-                             "Brush.Color := clBlue",
-                             "Rectangle(250, 50, 350, 150) pen clBlue brush clBlue",
-                             "Font.Color := clNavy",
-                             "Brush.Color := clBtnFace",
-                             "Font.Size := 26",
-                             "TextOut(30, 100, \"НЕ СХОДИЛ\") font 26 clNavy on clBtnFace",
-                             "TextOut(370, 100, \"НЕ СХОДИЛ\") font 26 clNavy on clBtnFace",
-                         }));
+TEST_F(GameFixture, RevealFollowsItsSteps) {
+  const std::vector<std::string> square = {
+      "Pen.Color := clBlue",
+      "Brush.Color := clBlue",
+      "Rectangle(250, 50, 350, 150) pen clBlue brush clBlue",
+      "Font.Color := clNavy",
+      "Brush.Color := clBtnFace",
+      "Font.Size := 26",
+  };
+  struct Case {
+    const char* name;
+    std::vector<WORD> keys;
+    bool judged;
+    std::vector<std::string> after_the_square;
+  };
+  const Case cases[] = {
+      {"a judged game",
+       {'Z', VK_NEXT},  // keypad 3 with Num Lock off
+       true,
+       {
+           "TextOut(40, 100, \"  КАМЕНЬ\") font 26 clNavy on clBtnFace",
+           "TextOut(380, 100, \"  БУМАГА\") font 26 clNavy on clBtnFace",
+           "Font.Size := 54",
+           "TextOut(270, 160, \"<\") font 54 clNavy on clBtnFace",
+           "Font.Size := 36",
+           "Font.Color := clGreen",
+           "TextOut(20, 5, \"0\") font 36 clGreen on clBtnFace",
+           "TextOut(550, 5, \"1\") font 36 clGreen on clBtnFace",
+           "Font.Size := 26",
+           "Font.Color := clNavy",
+       }},
+      {"no choices: both sides marked, no scores drawn",
+       {},
+       false,
+       {
+           "TextOut(30, 100, \"НЕ СХОДИЛ\") font 26 clNavy on clBtnFace",
+           "TextOut(370, 100, \"НЕ СХОДИЛ\") font 26 clNavy on clBtnFace",
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless::Session s("duelpad");
+    duelpad::ResetProgramState();
+    Start();
+    PlayUpToTheReveal(c.keys);
+    TakeSteps();
+    headless::Advance(1);
+    std::vector<std::string> expected = square;
+    expected.insert(expected.end(), c.after_the_square.begin(), c.after_the_square.end());
+    EXPECT_EQ(TakeSteps(), expected);
+    if (c.judged) {  // the words, the sign and the new score on the screen
+      EXPECT_GT(NavyIn(TextBox(40, 100, 26, rules::KeyboardLabels().Rock)), 100);
+      EXPECT_GT(NavyIn(TextBox(270, 160, 54, "<")), 50);
+      EXPECT_GT(CountPixels(Screen(), TextBox(550, 5, 36, "1"), kGreen), 50);
+    }
+  }
 }
 
 // --- Keys ---
@@ -175,19 +191,6 @@ TEST_F(GameFixture, KeysBeforeAnOpeningOrAfterARevealCountForNoGame) {
   EXPECT_EQ(duelpad::Game.ResultSign, "") << "the key taken before the opening was cleared";
 }
 
-TEST_F(GameFixture, EnterDuringACountdownDoesNothingAndAfterTheRevealOpensAtOnce) {
-  headless::PressKey(VK_RETURN);
-  headless::Advance(3000);
-  TakeSteps();
-  headless::PressKey(VK_RETURN);
-  EXPECT_TRUE(TakeSteps().empty());
-  headless::Advance(3900);  // 6900 after the first opening
-  EXPECT_FALSE(duelpad::Form1->Timer1->Enabled);
-  headless::PressKey(VK_RETURN);
-  EXPECT_TRUE(duelpad::Form1->Timer1->Enabled);
-  EXPECT_TRUE(AllPixels(Screen(), kSquareInside, kGreen));
-}
-
 // --- The title area ---
 
 TEST_F(GameFixture, TitleAreaOpensAGameWithinItsStrictBoundsWithAnyButton) {
@@ -209,13 +212,28 @@ TEST_F(GameFixture, TitleAreaOpensAGameWithinItsStrictBoundsWithAnyButton) {
   }
 }
 
-TEST_F(GameFixture, PressInTheTitleAreaDuringACountdownDoesNothing) {
-  headless::Click(300, 20);
-  headless::Advance(2300);
-  TakeSteps();
-  headless::Click(300, 20);
-  EXPECT_TRUE(TakeSteps().empty());
-  EXPECT_EQ(duelpad::SignalPhase, 1);
+// Enter and a press in the title area open a game alike: during a countdown they do nothing, after the
+// reveal they open the next game at once.
+TEST_F(GameFixture, OpeningDuringACountdownDoesNothingAndAfterTheRevealOpensAtOnce) {
+  const std::pair<const char*, std::function<void()>> openings[] = {
+      {"Enter", [] { headless::PressKey(VK_RETURN); }},
+      {"a press in the title area", [] { headless::Click(300, 20); }},
+  };
+  for (const auto& [name, open] : openings) {
+    SCOPED_TRACE(name);
+    open();
+    headless::Advance(3000);
+    TakeSteps();
+    open();
+    EXPECT_TRUE(TakeSteps().empty());
+    EXPECT_EQ(duelpad::SignalPhase, 1);
+    headless::Advance(3900);  // 6900 after the first opening
+    EXPECT_FALSE(duelpad::Form1->Timer1->Enabled);
+    open();
+    EXPECT_TRUE(duelpad::Form1->Timer1->Enabled);
+    EXPECT_TRUE(AllPixels(Screen(), kSquareInside, kGreen));
+    headless::Advance(6900);
+  }
 }
 
 // --- Phases ---

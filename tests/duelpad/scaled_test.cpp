@@ -27,10 +27,12 @@ testing_support::FirstAndReveal RunAt(int dpi, FontEngine* fonts, bool* nothing_
   return screens;
 }
 
-// At 96 dpi the screens are as before the layer had a scale; at 192 they are those screens doubled.
+// At 96 dpi the screens are the pictures in pictures/, as before the layer had a scale; at 192 they are
+// those screens doubled.
 TEST(DuelpadAtScale, AtOneTheScreensAreAsBeforeAndAtTwoTheyAreDoubled) {
-  testing_support::ExpectAsBeforeAtOneAndDoubledAtTwo([](int dpi, FontEngine* fonts) { return RunAt(dpi, fonts); },
-                                                      0x51330f8f05784fc9u, 0x9e60ada2a89349c9u);
+  const auto pictures = std::filesystem::path(DUEL_SOURCE_DIR) / "tests" / "duelpad" / "pictures";
+  testing_support::ExpectAsBeforeAtOneAndDoubledAtTwo(
+      [](int dpi, FontEngine* fonts) { return RunAt(dpi, fonts); }, pictures);
 }
 
 // With the real face, at every factor: the client area scaled, the square on its mapped edges, each text

@@ -33,10 +33,12 @@ struct DuelpickAtScale : DuelpickFixture {
   }
 };
 
-// At 96 dpi the screens are as before the layer had a scale; at 192 they are those screens doubled.
+// At 96 dpi the screens are the pictures in pictures/, as before the layer had a scale; at 192 they are
+// those screens doubled.
 TEST_F(DuelpickAtScale, AtOneTheScreensAreAsBeforeAndAtTwoTheyAreDoubled) {
-  testing_support::ExpectAsBeforeAtOneAndDoubledAtTwo([&](int dpi, FontEngine* fonts) { return RunAt(dpi, fonts); },
-                                                      0xfeac6d6cb9dc98f9u, 0xc2524d9dd1f707f1u);
+  const auto pictures = std::filesystem::path(DUEL_SOURCE_DIR) / "tests" / "duelpick" / "pictures";
+  testing_support::ExpectAsBeforeAtOneAndDoubledAtTwo(
+      [&](int dpi, FontEngine* fonts) { return RunAt(dpi, fonts); }, pictures);
 }
 
 // With the real face, at every factor: the client area scaled, the start bar's outlines one line wide on

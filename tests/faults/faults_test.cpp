@@ -12,9 +12,11 @@
 
 #include <sched.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -226,9 +228,50 @@ TEST(NoUsableFont, ProgramsDrawEverythingButTextWithAnEngineThatFoundNoFace) {
   PlayMouseGameWithoutText(&no_face);
 }
 
+// What a child process reported through a pipe, up to its end; closes the pipe.
+std::string ReadToEndAndClose(int fd) {
+  std::string text;
+  char buffer[512];
+  ssize_t n = 0;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return text;
+}
+
+// Makes this process's own mount namespace, private all the way down: directly where the process may (as
+// root), otherwise inside a user namespace of its own in which its user is root (the process must have
+// one thread). Returns what went wrong, empty on success.
+std::string EnterPrivateMountNamespace() {
+  const auto failed = [](const std::string& what) { return what + ": " + std::strerror(errno); };
+  if (unshare(CLONE_NEWNS) != 0) {
+    const std::string direct = failed("unshare(CLONE_NEWNS)");
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+      return direct + "; " + failed("unshare(CLONE_NEWUSER | CLONE_NEWNS)") +
+             " (does the kernel let this user make user namespaces?)";
+    }
+    const auto write_file = [](const char* path, const std::string& text) {
+      std::ofstream file(path);
+      file << text;
+      file.flush();
+      return static_cast<bool>(file);
+    };
+    if (!write_file("/proc/self/setgroups", "deny") ||
+        !write_file("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !write_file("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+      return failed("mapping user " + std::to_string(uid) + " to root of the new user namespace");
+    }
+  }
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return failed("making / private");
+  return "";
+}
+
 // The real lookup, in a mount namespace where Wine's Tahoma is hidden and fontconfig is given an empty
 // configuration: the program's own default engine finds no face. This test runs itself again in a child
-// process (the default engine is made once per process); it needs the right to make a mount namespace.
+// process (the default engine is made once per process). It needs a mount namespace: a user may make one
+// inside a user namespace of their own, where the kernel allows those; where it cannot be made, the test
+// fails saying why.
 constexpr const char* kInsideNamespace = "DUEL_FAULTS_INSIDE_FONTLESS_NAMESPACE";
 
 TEST(NoUsableFont, ProgramsStartAndPlayWhenTheSystemHasNoFontAtAll) {
@@ -241,30 +284,42 @@ TEST(NoUsableFont, ProgramsStartAndPlayWhenTheSystemHasNoFontAtAll) {
   TemporaryFolder folder;
   const fs::path config = folder.Path() / "empty-fonts.conf";
   std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n";
+  int report[2];
+  ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
   const pid_t child = fork();
   if (child == 0) {
-    if (unshare(CLONE_NEWNS) != 0) _exit(77);
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+    close(report[0]);
+    const auto give_up = [&](const std::string& why) {
+      if (write(report[1], why.data(), why.size()) < 0) _exit(78);
+      _exit(77);
+    };
+    const std::string problem = EnterPrivateMountNamespace();
+    if (!problem.empty()) give_up(problem);
     const fs::path wine_fonts = fs::path(text::kWineTahomaPath).parent_path();
-    if (fs::is_directory(wine_fonts) && mount("none", wine_fonts.c_str(), "tmpfs", 0, nullptr) != 0) _exit(77);
+    if (fs::is_directory(wine_fonts) && mount("none", wine_fonts.c_str(), "tmpfs", 0, nullptr) != 0) {
+      give_up("hiding " + wine_fonts.string() + " under a tmpfs: " + std::strerror(errno));
+    }
     setenv("FONTCONFIG_FILE", config.c_str(), 1);
     setenv("FONTCONFIG_PATH", folder.Path().c_str(), 1);
     setenv(kInsideNamespace, "1", 1);
     const std::string filter = "--gtest_filter=NoUsableFont.ProgramsStartAndPlayWhenTheSystemHasNoFontAtAll";
     execl("/proc/self/exe", "faults_test", filter.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    give_up(std::string("running /proc/self/exe again: ") + std::strerror(errno));
   }
+  close(report[1]);
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (waitpid(child, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
+      close(report[0]);
       FAIL() << "the run without fonts did not end within 60 s";
     }
     usleep(20000);
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no right to make a mount namespace";
+  const std::string problem = ReadToEndAndClose(report[0]);
+  ASSERT_TRUE(problem.empty()) << "cannot hide the system's fonts in a private mount namespace: " << problem;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run without fonts failed (see its output above)";
 }
 
@@ -379,14 +434,11 @@ TEST_F(PictureFaults, AFileThatMayNotBeReadGivesPermissionDenied) {
     _exit(problem.empty() ? 0 : 1);
   }
   close(report[1]);
-  std::string problem;
-  char buffer[512];
-  ssize_t n = 0;
-  while ((n = read(report[0], buffer, sizeof buffer)) > 0) problem.append(buffer, static_cast<size_t>(n));
-  close(report[0]);
+  const std::string problem = ReadToEndAndClose(report[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot give up root here";
+  ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 77)
+      << "as root the check needs a process that has given up root, and setgid/setuid to nobody (65534) failed";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << problem;
 }
 

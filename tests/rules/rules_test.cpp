@@ -1,4 +1,4 @@
-// The rules: labels, judging and the score line.
+// The rules: judging, the words each side shows, and the score line.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -91,36 +91,29 @@ TEST(RevealAnnouncement, SaysTheSidesShownTheResultAndTheScores) {
             "Слева БУМАГА, справа КАМЕНЬ. Выиграл левый игрок. Счёт: левый 1, правый 0.");
 }
 
-TEST(Labels, EachEditionHasItsOwnWordsSpacesIncluded) {
-  EXPECT_EQ(AnsiToUtf8(KeyboardLabels().Rock), "  КАМЕНЬ");
-  EXPECT_EQ(AnsiToUtf8(KeyboardLabels().Scissors), "НОЖНИЦЫ");
-  EXPECT_EQ(AnsiToUtf8(KeyboardLabels().Paper), "  БУМАГА");
-  EXPECT_EQ(AnsiToUtf8(MouseLabels().Rock), "  КАМЕНЬ  ");
-  EXPECT_EQ(AnsiToUtf8(MouseLabels().Scissors), "НОЖНИЦЫ");
-  EXPECT_EQ(AnsiToUtf8(MouseLabels().Paper), "  БУМАГА  ");
-  EXPECT_EQ(KeyboardLabels().Rock.size(), 8u);
-  EXPECT_EQ(MouseLabels().Paper.size(), 10u);
-}
-
+// Which word goes to which side. (The words themselves, spaces included, are checked where the games
+// draw them.)
 TEST(LabelChoices, SetsEachSideFromItsOwnRangeOnly) {
+  const ChoiceLabels& words = MouseLabels();
+  const forms::AnsiString old_left = "old left", old_right = "old right";
   struct Case {
     ChoiceCode left, right;
-    const char *left_label, *right_label;
+    const forms::AnsiString &left_label, &right_label;
   };
   const Case cases[] = {
-      {1, 5, "  КАМЕНЬ  ", "НОЖНИЦЫ"}, {3, 4, "  БУМАГА  ", "  КАМЕНЬ  "}, {2, 6, "НОЖНИЦЫ", "  БУМАГА  "},
-      {1, 0, "  КАМЕНЬ  ", "old right"},  // a 0 code keeps that side's last words
-      {0, 0, "old left", "old right"},     {4, 1, "old left", "old right"},  // codes on the wrong side
+      {1, 5, words.Rock, words.Scissors}, {3, 4, words.Paper, words.Rock}, {2, 6, words.Scissors, words.Paper},
+      {1, 0, words.Rock, old_right},  // a 0 code keeps that side's last words
+      {0, 0, old_left, old_right},     {4, 1, old_left, old_right},  // codes on the wrong side
   };
   for (const Case& c : cases) {
     GameState state;
     state.LeftChoice = c.left;
     state.RightChoice = c.right;
-    state.LeftLabel = "old left";
-    state.RightLabel = "old right";
-    LabelChoices(state, MouseLabels());
-    EXPECT_EQ(AnsiToUtf8(state.LeftLabel), c.left_label) << int(c.left) << "," << int(c.right);
-    EXPECT_EQ(AnsiToUtf8(state.RightLabel), c.right_label) << int(c.left) << "," << int(c.right);
+    state.LeftLabel = old_left;
+    state.RightLabel = old_right;
+    LabelChoices(state, words);
+    EXPECT_EQ(AnsiToUtf8(state.LeftLabel), AnsiToUtf8(c.left_label)) << int(c.left) << "," << int(c.right);
+    EXPECT_EQ(AnsiToUtf8(state.RightLabel), AnsiToUtf8(c.right_label)) << int(c.left) << "," << int(c.right);
   }
 }
 

@@ -1,11 +1,11 @@
 // Running a program on a screen of some density and comparing its screens: a 96-dpi frame enlarged to
-// 200 %, a fingerprint of a whole frame to compare with one recorded earlier, and what lies beyond the
-// client area.
+// 200 %, whole frames compared with the pictures kept beside the tests, and what lies beyond the client
+// area.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "forms/core/application.h"
@@ -13,6 +13,7 @@
 #include "forms/core/frame.h"
 #include "forms/headless/headless.h"
 #include "tests/support/doubling_font.h"
+#include "tests/support/expected_picture.h"
 #include "tests/support/pixels.h"
 
 namespace testing_support {
@@ -24,21 +25,6 @@ inline forms::Frame Doubled(const forms::Frame& frame) {
     for (int x = 0; x < out.Width(); ++x) out.At(x, y) = frame.At(x / 2, y / 2);
   }
   return out;
-}
-
-// FNV-1a over the size and the pixels (each as four bytes, lowest first).
-inline uint64_t FrameHash(const forms::Frame& frame) {
-  uint64_t hash = 1469598103934665603ull;
-  const auto mix = [&](uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-      hash ^= (value >> (8 * i)) & 0xFF;
-      hash *= 1099511628211ull;
-    }
-  };
-  mix(static_cast<uint32_t>(frame.Width()));
-  mix(static_cast<uint32_t>(frame.Height()));
-  for (const forms::Pixel p : frame.Pixels()) mix(p);
-  return hash;
 }
 
 // What the program's main routine does, up to the first paint, with `fonts` in place of the real face
@@ -72,15 +58,15 @@ struct FirstAndReveal {
 };
 
 // `run(dpi, fonts)` plays the same game on a screen of `dpi` with `fonts` as face. With a face whose text at
-// twice the em is its text doubled: at 96 dpi both screens are what they were before the layer had a scale
-// (the fingerprints recorded then); at 192 they are those screens doubled, pixel for pixel: every rectangle
-// and picture on the doubled pixels, every text in its doubled cell.
+// twice the em is its text doubled: at 96 dpi both screens are the pictures `pictures`/first.bmp and
+// `pictures`/reveal.bmp (recorded before the layer had a scale); at 192 they are those screens doubled,
+// pixel for pixel: every rectangle and picture on the doubled pixels, every text in its doubled cell.
 template <class Run>
-void ExpectAsBeforeAtOneAndDoubledAtTwo(Run run, uint64_t first_fingerprint, uint64_t reveal_fingerprint) {
+void ExpectAsBeforeAtOneAndDoubledAtTwo(Run run, const std::filesystem::path& pictures) {
   DoublingFontEngine fonts;
   const FirstAndReveal at_96 = run(96, &fonts);
-  EXPECT_EQ(FrameHash(at_96.first), first_fingerprint);
-  EXPECT_EQ(FrameHash(at_96.reveal), reveal_fingerprint);
+  EXPECT_EQ(DifferenceFromPicture(at_96.first, pictures / "first.bmp"), "") << "first paint";
+  EXPECT_EQ(DifferenceFromPicture(at_96.reveal, pictures / "reveal.bmp"), "") << "reveal";
   const FirstAndReveal at_192 = run(192, &fonts);
   std::string difference;
   EXPECT_TRUE(SameFrames(at_192.first, Doubled(at_96.first), &difference)) << "first paint: " << difference;

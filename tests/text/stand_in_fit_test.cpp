@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -44,20 +43,38 @@ TEST(TahomaTableTest, HoldsWhatWinesTahomaSays) {
   FT_Done_FreeType(library);
 }
 
-TEST(TahomaTableTest, LooksUpCharactersAndSizesCells) {
-  EXPECT_EQ(tahoma::AdvanceUnits(U' '), 639);
-  EXPECT_EQ(tahoma::AdvanceUnits(U'0'), 1118);
-  EXPECT_EQ(tahoma::AdvanceUnits(U'Ж'), 1831);
-  EXPECT_EQ(tahoma::AdvanceUnits(U'™'), 1794);  // the table's last character
-  EXPECT_EQ(tahoma::AdvanceUnits(U'\x1F'), std::nullopt);
-  EXPECT_EQ(tahoma::AdvanceUnits(U'Ђ'), std::nullopt);  // not in Wine's face
-  EXPECT_EQ(tahoma::AdvanceUnits(U'\U0001F600'), std::nullopt);
-  // The line heights Wine's Tahoma has at the programs' em heights.
-  const std::map<int, std::pair<int, int>> cells = {
-      {11, {11, 2}}, {27, {27, 6}}, {35, {35, 7}}, {48, {48, 10}}, {72, {72, 15}}};
-  for (const auto& [em, cell] : cells) {
-    EXPECT_EQ(tahoma::CellMetrics(em).ascent, cell.first) << "em " << em;
-    EXPECT_EQ(tahoma::CellMetrics(em).descent, cell.second) << "em " << em;
+// The search finds every entry of the table, the first and the last too, and nothing between or beyond
+// them. (The entries themselves are checked against the face above.)
+TEST(TahomaTableTest, LooksUpEveryCharacterOfTheTableAndNoOther) {
+  for (size_t i = 0; i < tahoma::kAdvances.size(); ++i) {
+    const tahoma::CharAdvance& entry = tahoma::kAdvances[i];
+    EXPECT_EQ(tahoma::AdvanceUnits(entry.code_point), std::optional<int>(entry.units))
+        << "U+" << std::hex << static_cast<unsigned>(entry.code_point);
+    const char32_t after = entry.code_point + 1;
+    if (i + 1 == tahoma::kAdvances.size() || tahoma::kAdvances[i + 1].code_point != after) {
+      EXPECT_EQ(tahoma::AdvanceUnits(after), std::nullopt) << "U+" << std::hex << static_cast<unsigned>(after);
+    }
+  }
+  for (const char32_t absent : {U'\0', U'\x1F', U'Ђ', U'\U0001F600', char32_t{0xFFFFFFFF}}) {
+    EXPECT_EQ(tahoma::AdvanceUnits(absent), std::nullopt) << "U+" << std::hex << static_cast<unsigned>(absent);
+  }
+}
+
+// Font units to pixels: to the nearest whole pixel, halves away from zero.
+TEST(TahomaTableTest, ScalesUnitsToTheNearestPixelHalvesAwayFromZero) {
+  struct Case {
+    long units;
+    int em;
+    long units_per_em;
+    int pixels;
+  };
+  const Case cases[] = {
+      {1, 1, 2, 1},   {-1, 1, 2, -1}, {3, 1, 2, 2},   {-3, 1, 2, -2},  {1, 1, 3, 0},
+      {2, 1, 3, 1},   {-2, 1, 3, -1}, {0, 72, 2048, 0}, {1024, 27, 2048, 14}, {2048, 27, 2048, 27},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tahoma::ScaleToPixels(c.units, c.em, c.units_per_em), c.pixels)
+        << c.units << " × " << c.em << " ÷ " << c.units_per_em;
   }
 }
 

@@ -62,10 +62,4 @@ TEST(WebKeys, VirtualKeyCodes) {
   for (const KeyCase& c : cases) EXPECT_EQ(web::VirtualKey(c.code, c.key), c.vk) << c.name;
 }
 
-TEST(WebKeys, ModifierSet) {
-  EXPECT_EQ(web::ShiftState(false, false, false), TShiftState());
-  EXPECT_EQ(web::ShiftState(true, false, false), TShiftState(ssShift));
-  EXPECT_EQ(web::ShiftState(false, true, true), TShiftState(ssCtrl) | TShiftState(ssAlt));
-}
-
 }  // namespace

@@ -8,8 +8,9 @@
 # SCRATCH  a folder for screenshots, logs and an empty starting folder
 #
 # DISPLAY and WINEPREFIX come from the caller. The programs get real X input through XTEST (xdotool) and
-# are judged by what their windows show (ImageMagick's import). Each check prints one line; the exit
-# code is the number of failed checks (0: all passed).
+# are judged by what their windows show (ImageMagick's import). Each check prints one line; the script
+# ends with the number of failed checks and exit code 0 only when none failed (1 otherwise: an exit code
+# holds only 0-255, so a count of 256 would read as success).
 set -uo pipefail
 
 loader="$1"
@@ -314,4 +315,5 @@ fi
 stop_program
 set_log_pixels -
 
-exit "$failures"
+echo "  $failures failed"
+[ "$failures" -eq 0 ]
