@@ -3,19 +3,23 @@
 // at once.
 //
 //   node bench/web_bench.mjs <site folder> <minimal page folder>     (scripts/bench-web.sh runs it)
+//   node bench/web_bench.mjs <site folder> <minimal page folder> <another site folder>
+//
+// The second form also loads the games of another build (one before a change), interleaved with the rest,
+// and only prints its report.
 //
 // Sizes: each game's script and WebAssembly module, gzipped at level 9, without the face and the picture.
 // Page load to first frame: `performance.mark('forms-first-frame')` (the first frame a game shows, the
-// minimal page's one rectangle), in ms since navigation started, in headless Chromium, each load in a
-// fresh browser context from a server on 127.0.0.1 that lets nothing be cached; the three pages
-// interleaved, in a rotating order.
+// minimal page's one rectangle), in ms since navigation started, in headless Chromium from a server on
+// 127.0.0.1: a first visit in a fresh browser context and a repeat visit in the same context, from its
+// cache; the three pages interleaved, in a rotating order.
 import { readFileSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launch, serve } from '../tests/web/support.mjs';
 
-const [siteDir, minimalDir] = process.argv.slice(2);
+const [siteDir, minimalDir, otherDir] = process.argv.slice(2);
 if (!siteDir || !minimalDir) {
   console.error('usage: node bench/web_bench.mjs <site folder> <minimal page folder>');
   process.exit(2);
@@ -47,35 +51,50 @@ for (const [name, dir] of [['duelpad', siteDir], ['duelpick', siteDir], ['minima
 const assets = { face: gz(path.join(siteDir, 'tahoma.ttf')), picture: gz(path.join(siteDir, 'key.bmp')) };
 
 // --- page load to first frame ---
-const site = await serve(siteDir);
-const minimal = await serve(minimalDir);
+// Each round loads every page twice in a fresh browser context, whose cache starts empty: a first visit,
+// then a repeat visit, which finds the script, the module and the files in the browser's cache (the
+// server lets it keep them; the site's service worker is not served, so both pages load the same way).
+const site = await serve(siteDir, {}, { cache: true });
+const minimal = await serve(minimalDir, {}, { cache: true });
+const other = otherDir ? await serve(otherDir, {}, { cache: true }) : null;
 const browser = await launch();
 const version = await browser.version();
 const pages = [
   ['minimal', `${minimal.address}/minimal_web.html`],
   ['duelpad', `${site.address}/duelpad.html`],
   ['duelpick', `${site.address}/duelpick.html`],
+  ...(other ? [['duelpad (other build)', `${other.address}/duelpad.html`],
+               ['duelpick (other build)', `${other.address}/duelpick.html`]] : []),
 ];
-const times = Object.fromEntries(pages.map(([name]) => [name, []]));
+const visits = ['first', 'cached'];
+const times = Object.fromEntries(visits.map((visit) => [visit, Object.fromEntries(pages.map(([name]) => [name, []]))]));
+const firstFrame = async (page) => {
+  const at = await page.waitForFunction(() => {
+    const mark = performance.getEntriesByName('forms-first-frame')[0];
+    return mark && mark.startTime;
+  }, { timeout: 20000 });
+  return at.jsonValue();
+};
 const load = os.loadavg().map((l) => l.toFixed(2)).join(' ');
 for (let run = 0; run < runs + 1; ++run) {
   // Each round in another order, so that no page is always the first after a pause.
-  for (const [name, url] of [...pages.slice(run % 3), ...pages.slice(0, run % 3)]) {
+  for (const [name, url] of [...pages.slice(run % pages.length), ...pages.slice(0, run % pages.length)]) {
     const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.goto(url);
-    const at = await page.waitForFunction(() => {
-      const mark = performance.getEntriesByName('forms-first-frame')[0];
-      return mark && mark.startTime;
-    }, { timeout: 20000 });
-    // The first round warms the browser itself up and is not counted.
-    if (run > 0) times[name].push(await at.jsonValue());
+    for (const visit of visits) {
+      const page = await context.newPage();
+      await page.goto(url);
+      const at = await firstFrame(page);
+      // The first round warms the browser itself up and is not counted.
+      if (run > 0) times[visit][name].push(at);
+      await page.close();
+    }
     await context.close();
   }
 }
 await browser.close();
 await site.close();
 await minimal.close();
+await other?.close();
 
 // --- the report ---
 const lines = [];
@@ -91,7 +110,7 @@ add(`- Date: ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC`);
 add(`- Machine: ${os.cpus().length} CPUs, ${os.cpus()[0].model.trim()}; ${version}, headless; emscripten ` +
   `${readFileSync('/usr/share/emscripten/emscripten-version.txt', 'utf8').trim().replace(/"/g, '')}; Node ${process.version}`);
 add(`- Load average (1, 5, 15 min) when the runs started: ${load}`);
-add(`- Runs: ${runs} loads of each page, interleaved, after one uncounted round`);
+add(`- Runs: ${runs} first and ${runs} repeat visits of each page, interleaved, after one uncounted round`);
 add();
 add('### Download size');
 add();
@@ -108,22 +127,28 @@ for (const name of ['minimal_web', 'duelpad', 'duelpick']) {
 add();
 add('### Page load to first frame');
 add();
-add('From the start of the navigation to the moment the first frame is put on the canvas.');
+add('From the start of the navigation to the moment the first frame is put on the canvas (`putImageData`), for');
+add('a first visit (nothing cached) and a repeat visit (the script, module and files from the browser\'s cache).');
 add();
-add('| page | first frame (median) | quartiles | × minimal |');
-add('|---|---|---|---|');
-const base = median(times.minimal);
-for (const [name] of pages) {
-  const [q1, q3] = quartiles(times[name]);
-  add(`| ${name} | ${median(times[name]).toFixed(1)} ms | ${q1.toFixed(1)}–${q3.toFixed(1)} ms | ` +
-    `${(median(times[name]) / base).toFixed(2)} |`);
+add('| page | visit | first frame (median) | quartiles | × minimal |');
+add('|---|---|---|---|---|');
+const ratios = {};
+for (const visit of visits) {
+  const base = median(times[visit].minimal);
+  ratios[visit] = {};
+  for (const [name] of pages) {
+    const [q1, q3] = quartiles(times[visit][name]);
+    ratios[visit][name] = median(times[visit][name]) / base;
+    add(`| ${name} | ${visit === 'first' ? 'first' : 'repeat (cached)'} | ${median(times[visit][name]).toFixed(1)} ms | ` +
+      `${q1.toFixed(1)}–${q3.toFixed(1)} ms | ${ratios[visit][name].toFixed(2)} |`);
+  }
 }
 add();
 for (const name of ['duelpad', 'duelpick']) {
   const total = sizes[name].js + sizes[name].wasm;
   targets.push([`${name}: script + module ≤ 100 kB gzipped`, kb(total), total <= 100000]);
-  const ratio = median(times[name]) / base;
-  targets.push([`${name}: page load to first frame ≤ 1.5× minimal`, `${ratio.toFixed(2)}×`, ratio <= 1.5]);
+  const ratio = ratios.cached[name];
+  targets.push([`${name}: page load to first frame, cached, ≤ 1.25× minimal`, `${ratio.toFixed(2)}×`, ratio <= 1.25]);
 }
 add('### Targets');
 add();
@@ -133,6 +158,10 @@ for (const [target, measured, met] of targets) add(`| ${target} | ${measured} | 
 add();
 const notes = readFileSync(path.join(here, 'web_notes.md'), 'utf8').trimEnd();
 const section = `${lines.join('\n')}\n${notes}\n`;
+if (other) {
+  console.log(lines.join('\n'));
+  process.exit(0);
+}
 writeFileSync(path.join(here, 'web.md'), section);
 
 // The same section in docs/performance.md, in place of the last one.

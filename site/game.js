@@ -6,7 +6,8 @@
 // client size, a waiting text (#waiting), a place for what went wrong (#problem), a live region the game
 // announces its results in (#announce) and a hidden notice (#ended) with a button. Its head fetches the
 // module (gameModule, a promise of the compiled module) and the files the game reads (gameFiles: address
-// -> promise of { response, body }) from the start, and lists the requests on their way (gameRequests);
+// -> promise of { response, body }) from the start, makes the face from its bytes as they come (gameFaces),
+// and lists the requests on their way (gameRequests);
 // every run of the game is made from that module, and later reads go through gameRead. Escape while the
 // game loads ends it at once: before the game's script has started, here; from then on, in the program's
 // own key listener.
@@ -134,6 +135,7 @@
         canvas: canvas,
         thisProgram: program,
         files: gameFiles,
+        faces: gameFaces,
         read: gameRead,
         liveRegion: announce,
         // Also when the program ends before its window is open: the run is then never instantiated.

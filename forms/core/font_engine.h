@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace forms {
@@ -32,6 +33,9 @@ class FontEngine {
   virtual ~FontEngine() = default;
   virtual FontMetrics Metrics(int em_pixels) = 0;
   virtual const GlyphImage& Glyph(int em_pixels, char32_t codepoint) = 0;
+  // Told the characters of a text before their glyphs are asked for one by one, so that an engine for
+  // which each rendering has a fixed cost can render those it lacks in one go. Optional.
+  virtual void Prepare(int /*em_pixels*/, std::u32string_view /*codepoints*/) {}
 };
 
 // The engine of the text library linked into the program.

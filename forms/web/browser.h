@@ -61,11 +61,13 @@ double forms_web_family_advance(const char* family, uint32_t codepoint);
 void forms_web_use_family(const char* family);
 // A character's advance and ink box (left, right, bottom, top; y up) in pixels at an em height.
 void forms_web_measure_glyph(int em_pixels, uint32_t codepoint, double measure[5]);
-// Renders a glyph, scaled about its pen point and moved right: writes its advance and the left, top,
-// width and height of the box its ink lies in, and keeps the box's RGBA pixels (ink in alpha) for
-// forms_web_glyph_pixels.
-void forms_web_render_glyph(int em_pixels, uint32_t codepoint, double x_scale, double y_scale, double x_shift,
-                            int32_t info[5]);
+// Renders `count` glyphs side by side on one surface, each scaled about its pen point and moved right
+// (fits: x scale, y scale, x shift per glyph), and reads the surface back once, keeping its RGBA pixels
+// (ink in alpha) for forms_web_glyph_pixels. Writes, per glyph, its advance, the left and top of the box
+// its ink lies in (from the pen, up from the baseline), the box's width and height (zero without ink)
+// and the box's place on the surface (x, y); and the surface's width and height to `size`.
+void forms_web_render_glyphs(int em_pixels, int count, const uint32_t* codepoints, const double* fits,
+                             int32_t* info, int32_t size[2]);
 void forms_web_glyph_pixels(uint8_t* rgba);
 
 }

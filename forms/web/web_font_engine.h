@@ -14,11 +14,15 @@
 //   cell as stand_in::FitGlyph says, and what spills out is cut off.
 //
 // Em heights of zero or less, or above 2048, give zero metrics and empty glyphs, as the other engines do.
-// Rendered glyphs are cached per (em height, code point) for the engine's lifetime.
+// Rendered glyphs are cached per (em height, code point) for the engine's lifetime. The glyphs of a text
+// the canvas announces (Prepare) that are not cached yet are drawn side by side on one surface and read
+// back at once: the browser's read-back, not the drawing, is what each glyph costs.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "forms/core/font_engine.h"
 
@@ -28,11 +32,16 @@ class BrowserFontEngine final : public FontEngine {
  public:
   FontMetrics Metrics(int em_pixels) override;
   const GlyphImage& Glyph(int em_pixels, char32_t codepoint) override;
+  void Prepare(int em_pixels, std::u32string_view codepoints) override;
 
  private:
   // Waits for the page's search for Tahoma and, where it found none, picks the stand-in; once.
   void ChooseFace();
-  GlyphImage Render(int em_pixels, char32_t codepoint) const;
+  // Renders the glyphs of `codepoints` (no two alike) into the cache, reading them back in one go.
+  void Render(int em_pixels, const std::vector<char32_t>& codepoints);
+  static uint64_t Key(int em_pixels, char32_t codepoint) {
+    return (static_cast<uint64_t>(em_pixels) << 32) | codepoint;
+  }
 
   bool chosen_ = false;
   bool tahoma_ = false;

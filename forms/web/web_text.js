@@ -1,5 +1,5 @@
 // The browser side of the web text engine: looks for Tahoma while the program loads, measures faces and
-// draws single glyphs, whose coverage the program blends itself (web_font_engine.cpp).
+// draws glyphs, whose coverage the program blends itself (web_font_engine.cpp).
 //
 // Tahoma, best first: the browser's system's own; else tahoma.ttf beside the page (Wine's Tahoma-compatible
 // face). Without either the program picks a face of the system to stand in for it.
@@ -18,7 +18,7 @@ mergeInto(LibraryManager.library, {
     surface: null,
     context2d: null,
     font: '',        // the font the context is set to
-    pixels: null,    // the last glyph drawn, for forms_web_glyph_pixels
+    pixels: null,    // the last glyphs drawn, for forms_web_glyph_pixels
 
     // Starts looking for the face as soon as the script runs, while the program loads; the program waits
     // for it when it first measures or draws text. Both candidates are asked for at once; the system's
@@ -51,15 +51,18 @@ mergeInto(LibraryManager.library, {
         document.fonts.add(face);
         use(face);
       };
-      var system = new FontFace('forms-tahoma', 'local("Tahoma")').load();
-      var file = FormsWebFiles.get(new URL('tahoma.ttf', document.baseURI).href).then(function(file) {
+      // The page may have asked for both already, as it loaded (Module.faces); that is taken once, so that
+      // a game started again asks afresh where they failed.
+      var early = Module['faces'] && !Module['faces'].taken ? Module['faces'] : null;
+      if (early) early.taken = true;
+      var system = early ? early.system : new FontFace('forms-tahoma', 'local("Tahoma")').load();
+      var file = (early ? early.file : FormsWebFiles.get(new URL('tahoma.ttf', document.baseURI).href).then(function(file) {
         if (!file.response.ok) throw new Error(file.response.status);
-        return file.body;
-      }).then(function(buffer) {
-        var units = FormsWebText.lineUnits(new DataView(buffer));
-        return new FontFace('forms-tahoma-file', buffer).load().then(function(face) {
-          return { face: face, units: units };
+        return new FontFace('forms-tahoma-file', file.body).load().then(function(face) {
+          return { face: face, body: file.body };
         });
+      })).then(function(loaded) {
+        return { face: loaded.face, units: FormsWebText.lineUnits(new DataView(loaded.body)) };
       });
       system.then(function(face) {
         add(face, null);
@@ -189,42 +192,72 @@ mergeInto(LibraryManager.library, {
     HEAPF64[o + 4] = m.actualBoundingBoxAscent;
   },
 
-  // Draws one character at `em` pixels on a clear surface, scaled by `xScale` and `yScale` about its pen
-  // point on the baseline and moved right by `xShift` pixels, and keeps the pixels of its ink's box, by
-  // the browser's measure with a margin for anti-aliasing, for forms_web_glyph_pixels. Writes its advance
-  // (the browser's, rounded) and the box: its left edge from the pen, its top edge above the baseline, its
-  // width and height (zero for a character without ink).
-  forms_web_render_glyph__deps: ['$FormsWebText'],
-  forms_web_render_glyph: function(em, codepoint, xScale, yScale, xShift, info) {
-    var text = codepoint <= 0x10FFFF ? String.fromCodePoint(codepoint) : '';
+  // Draws `count` characters at `em` pixels side by side on one clear surface, each scaled by its x and
+  // y scale about its pen point on the baseline and moved right by its x shift (`fits`, three doubles a
+  // character), each in the box of its ink, by the browser's measure with a margin for anti-aliasing and
+  // clipped to it; reads the surface back once and keeps its pixels for forms_web_glyph_pixels. Writes,
+  // seven numbers a character, its advance (the browser's, rounded), its box's left edge from the pen, top
+  // edge above the baseline, width and height (zero for a character without ink), and the box's place on
+  // the surface; and the surface's width and height to `size` (zero when nothing was drawn).
+  forms_web_render_glyphs__deps: ['$FormsWebText'],
+  forms_web_render_glyphs: function(em, count, codepoints, fits, info, size) {
     var context = FormsWebText.context(1, 1, em);
-    var m = context.measureText(text);
-    var n = info >> 2;
-    HEAP32[n] = Math.round(m.width);
-    HEAP32[n + 1] = HEAP32[n + 2] = HEAP32[n + 3] = HEAP32[n + 4] = 0;
-    FormsWebText.pixels = null;
     var margin = 2;
-    var inkLeft = Math.floor(Math.min(-m.actualBoundingBoxLeft * xScale, m.actualBoundingBoxRight * xScale) + xShift) - margin;
-    var inkRight = Math.ceil(Math.max(-m.actualBoundingBoxLeft * xScale, m.actualBoundingBoxRight * xScale) + xShift) + margin;
-    var inkTop = Math.floor(-m.actualBoundingBoxAscent * yScale) - margin;
-    var inkBottom = Math.ceil(m.actualBoundingBoxDescent * yScale) + margin;
-    var width = inkRight - inkLeft;
-    var height = inkBottom - inkTop;
-    if (!(width > 2 * margin && height > 2 * margin) || width > 8 * em || height > 8 * em) return;
-    // The pen at (-inkLeft, -inkTop) of the surface: the ink box starts at its top-left corner.
+    var rowLimit = 2048;  // boxes go on a new row past this width
+    var boxes = [];
+    var x = 0, y = 0, rowHeight = 0, width = 0, height = 0;
+    FormsWebText.pixels = null;
+    for (var i = 0; i < count; ++i) {
+      var codepoint = HEAPU32[(codepoints >> 2) + i];
+      var text = codepoint <= 0x10FFFF ? String.fromCodePoint(codepoint) : '';
+      var xScale = HEAPF64[(fits >> 3) + 3 * i], yScale = HEAPF64[(fits >> 3) + 3 * i + 1];
+      var xShift = HEAPF64[(fits >> 3) + 3 * i + 2];
+      var m = context.measureText(text);
+      var n = (info >> 2) + 7 * i;
+      HEAP32.fill(0, n, n + 7);
+      HEAP32[n] = Math.round(m.width);
+      var inkLeft = Math.floor(Math.min(-m.actualBoundingBoxLeft * xScale, m.actualBoundingBoxRight * xScale) + xShift) - margin;
+      var inkRight = Math.ceil(Math.max(-m.actualBoundingBoxLeft * xScale, m.actualBoundingBoxRight * xScale) + xShift) + margin;
+      var inkTop = Math.floor(-m.actualBoundingBoxAscent * yScale) - margin;
+      var inkBottom = Math.ceil(m.actualBoundingBoxDescent * yScale) + margin;
+      var w = inkRight - inkLeft, h = inkBottom - inkTop;
+      if (!(w > 2 * margin && h > 2 * margin) || w > 8 * em || h > 8 * em) continue;
+      if (x > 0 && x + w > rowLimit) {
+        x = 0;
+        y += rowHeight;
+        rowHeight = 0;
+      }
+      boxes.push({ text: text, x: x, y: y, w: w, h: h, pen: [xScale, yScale, x + xShift - inkLeft, y - inkTop] });
+      HEAP32[n + 1] = inkLeft;
+      HEAP32[n + 2] = -inkTop;
+      HEAP32[n + 3] = w;
+      HEAP32[n + 4] = h;
+      HEAP32[n + 5] = x;
+      HEAP32[n + 6] = y;
+      x += w;
+      rowHeight = Math.max(rowHeight, h);
+      width = Math.max(width, x);
+      height = Math.max(height, y + rowHeight);
+    }
+    HEAP32[size >> 2] = HEAP32[(size >> 2) + 1] = 0;
+    if (!boxes.length) return;
     context = FormsWebText.context(width, height, em);
     context.clearRect(0, 0, width, height);
-    context.setTransform(xScale, 0, 0, yScale, xShift - inkLeft, -inkTop);
-    context.fillText(text, 0, 0);
-    context.setTransform(1, 0, 0, 1, 0, 0);
+    boxes.forEach(function(box) {
+      context.save();
+      context.beginPath();
+      context.rect(box.x, box.y, box.w, box.h);
+      context.clip();
+      context.setTransform(box.pen[0], 0, 0, box.pen[1], box.pen[2], box.pen[3]);
+      context.fillText(box.text, 0, 0);
+      context.restore();
+    });
     FormsWebText.pixels = context.getImageData(0, 0, width, height).data;
-    HEAP32[n + 1] = inkLeft;
-    HEAP32[n + 2] = -inkTop;
-    HEAP32[n + 3] = width;
-    HEAP32[n + 4] = height;
+    HEAP32[size >> 2] = width;
+    HEAP32[(size >> 2) + 1] = height;
   },
 
-  // Copies the last glyph's pixels (RGBA, white on clear) to `pixels`.
+  // Copies the last glyphs' surface (RGBA, white on clear) to `pixels`.
   forms_web_glyph_pixels__deps: ['$FormsWebText'],
   forms_web_glyph_pixels: function(pixels) {
     if (FormsWebText.pixels) HEAPU8.set(FormsWebText.pixels, pixels);

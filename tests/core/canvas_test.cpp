@@ -2,6 +2,12 @@
 // never pass for "drawn".
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "forms/core/bitmap.h"
 #include "forms/core/canvas.h"
 #include "tests/support/fake_font.h"
@@ -92,6 +98,51 @@ TEST_F(CanvasFixture, TextFillsItsCellWithTheBrushAndDrawsGlyphsInTheFontColour)
   EXPECT_EQ(CountPixels(frame, frame.Bounds(), kOdd), 40 * 30 - 18 * 11);
   EXPECT_EQ(canvas.TextWidth("A B"), 18);
   EXPECT_EQ(canvas.TextHeight("A B"), 11);
+}
+
+// An engine that renders in batches learns a text's characters before their glyphs are asked for: every
+// glyph the canvas asks for, at the em it is drawn or measured at, was announced at that em.
+struct AnnouncedEngine : testing_support::FakeFontEngine {
+  const forms::GlyphImage& Glyph(int em_pixels, char32_t codepoint) override {
+    const auto& seen = announced[em_pixels];
+    if (seen.find(codepoint) == std::u32string::npos) unannounced.push_back({em_pixels, codepoint});
+    return FakeFontEngine::Glyph(em_pixels, codepoint);
+  }
+  void Prepare(int em_pixels, std::u32string_view codepoints) override {
+    announced[em_pixels] += codepoints;
+    texts.emplace_back(codepoints);
+  }
+  std::map<int, std::u32string> announced;
+  std::vector<std::u32string> texts;
+  std::vector<std::pair<int, char32_t>> unannounced;
+};
+
+TEST(CanvasText, GlyphsAreAnnouncedAtEachEmBeforeTheyAreAsked) {
+  struct Case {
+    const char* name;
+    int dpi;
+    bool draw;  // TextOut; else TextWidth alone
+  };
+  for (const Case& c : {Case{"drawn at 100 %", 96, true}, Case{"drawn at 200 %", 192, true},
+                        Case{"drawn at 150 %", 144, true}, Case{"measured", 96, false}}) {
+    SCOPED_TRACE(c.name);
+    Frame frame(80, 40, kOdd);
+    TCanvas canvas;
+    AnnouncedEngine fonts;
+    canvas.SetTarget(&frame);
+    canvas.SetClip(Region(frame.Bounds()));
+    canvas.SetScale(Scale(c.dpi));
+    canvas.SetFontEngine(&fonts);
+    const AnsiString text = "\xC0\xFF 1";  // "Ая 1" in code page 1251
+    if (c.draw) {
+      canvas.TextOut(1, 1, text);
+    } else {
+      canvas.TextWidth(text);
+    }
+    EXPECT_TRUE(fonts.unannounced.empty()) << fonts.unannounced.size() << " glyphs asked for unannounced";
+    ASSERT_FALSE(fonts.texts.empty());
+    EXPECT_EQ(fonts.texts.front(), U"\u0410\u044F 1");
+  }
 }
 
 TEST_F(CanvasFixture, EmptyTextDrawsNothing) {

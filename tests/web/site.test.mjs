@@ -86,6 +86,8 @@ describe('the site', () => {
       setTimeout(() => { window.tabKept = e.defaultPrevented; });
     }, { once: true }));
     await page.keyboard.press('Tab');
+    // Read once the listener's timeout has run: under load it may not have by the time the press returns.
+    await page.waitForFunction(() => window.tabKept !== undefined);
     const kept = await page.evaluate(() => window.tabKept);
     const focused = await page.evaluate(() => document.activeElement.tagName);
     assert.notEqual(focused, 'BODY', 'the focus is on one of the page\'s controls');

@@ -28,15 +28,16 @@ const types = {
 // Serves `root` on 127.0.0.1 at a free port. `overrides` (also the server's `overrides`, which can be
 // changed between page loads) maps a path ("/key.bmp") to the bytes to send instead of the file, to null
 // for a 404, or to a fault below, which answers for the file; the server's `delays` maps a path to the
-// milliseconds its answer waits. Nothing is cached, so every page load reads afresh. The site's service
+// milliseconds its answer waits. Nothing is cached, so every page load reads afresh, unless `cache` is set
+// (the benchmark's repeat visits), when the browser may keep every answer for an hour. The site's service
 // worker, which would keep the files and so hide the overrides, is served only when `worker` is set.
-export async function serve(root, overrides = {}, { worker = false } = {}) {
+export async function serve(root, overrides = {}, { worker = false, cache = false } = {}) {
   const delays = {};
   if (!worker) overrides['/sw.js'] = null;
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const name = url.pathname === '/' ? '/index.html' : decodeURIComponent(url.pathname);
-    const headers = { 'Cache-Control': 'no-store' };
+    const headers = { 'Cache-Control': cache ? 'max-age=3600' : 'no-store' };
     if (delays[name]) await new Promise((resolve) => setTimeout(resolve, delays[name]));
     let body;
     let fault = null;
