@@ -66,6 +66,8 @@ const platform::WindowDesign& WindowOnScreen();
 const std::vector<ErrorBox>& ErrorBoxes();
 // What the program announced for assistive technology, in UTF-8, the oldest first.
 const std::vector<std::string>& Announcements();
+// Forgets the announcements recorded so far (long runs keep the record from growing).
+void ClearAnnouncements();
 // While refused, switching a timer on fails as when the platform has no timers left.
 void RefuseTimers(bool refuse);
 int TimersInUse();

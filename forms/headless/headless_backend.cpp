@@ -221,6 +221,7 @@ const platform::WindowDesign& WindowDefinition() { return S().design; }
 const platform::WindowDesign& WindowOnScreen() { return S().on_screen; }
 const std::vector<ErrorBox>& ErrorBoxes() { return S().error_boxes; }
 const std::vector<std::string>& Announcements() { return S().announcements; }
+void ClearAnnouncements() { S().announcements.clear(); }
 void RefuseTimers(bool refuse) { S().refuse_timers = refuse; }
 int TimersInUse() { return S().timers_in_use; }
 

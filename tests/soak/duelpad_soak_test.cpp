@@ -194,6 +194,9 @@ TEST(DuelpadSoak, RandomPlayKeepsScoresAndScreenConsistent) {
     }
     d.left_wins += expected_left;
     d.right_wins += expected_right;
+    // Each reveal is announced once, and nothing else is; the record is emptied so that it does not grow.
+    ASSERT_EQ(headless::Announcements().size(), running_before && !running_after ? 1u : 0u) << where();
+    headless::ClearAnnouncements();
     ASSERT_EQ(duelpad::Game.LeftScore - left_before, expected_left) << where();
     ASSERT_EQ(duelpad::Game.RightScore - right_before, expected_right) << where();
     ASSERT_EQ(duelpad::Game.LeftScore + duelpad::Game.RightScore, d.judged - d.draws) << where();

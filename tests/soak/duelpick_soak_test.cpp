@@ -154,6 +154,7 @@ TEST(DuelpickSoak, RandomPlayKeepsScoresAndScreenConsistent) {
   uint64_t actions = 0;
   while (static_cast<uint64_t>(d.reveals) < games) {
     const int32_t left_before = duelpick::Game.LeftScore, right_before = duelpick::Game.RightScore;
+    const uint64_t reveals_before = static_cast<uint64_t>(d.reveals);
     std::optional<Driver::Press> press;
     d.log.Add(d.Act(press));
     ++actions;
@@ -191,6 +192,9 @@ TEST(DuelpickSoak, RandomPlayKeepsScoresAndScreenConsistent) {
     }
     d.left_wins += expected_left;
     d.right_wins += expected_right;
+    // Each reveal is announced once, and nothing else is; the record is emptied so that it does not grow.
+    ASSERT_EQ(headless::Announcements().size(), static_cast<uint64_t>(d.reveals) - reveals_before) << where();
+    headless::ClearAnnouncements();
     if (open) {
       ASSERT_EQ(duelpick::PickCount, picked_first ? 1 : 0) << where();
     } else {
