@@ -57,7 +57,9 @@ const assets = { face: gz(path.join(siteDir, 'tahoma.ttf')), picture: gz(path.jo
 const site = await serve(siteDir, {}, { cache: true });
 const minimal = await serve(minimalDir, {}, { cache: true });
 const other = otherDir ? await serve(otherDir, {}, { cache: true }) : null;
-const browser = await launch();
+// Puppeteer's watch of the network is off: with it DevTools follows every request and keeps the bodies of
+// the responses, which no visitor's browser does.
+const browser = await launch([], { networkEnabled: false });
 const version = await browser.version();
 const pages = [
   ['minimal', `${minimal.address}/minimal_web.html`],
@@ -68,6 +70,25 @@ const pages = [
 ];
 const visits = ['first', 'cached'];
 const times = Object.fromEntries(visits.map((visit) => [visit, Object.fromEntries(pages.map(([name]) => [name, []]))]));
+// The start's timeline on repeat visits: the marks the page, game.js and the layer set as they go (the first
+// of each name), and when the module's bytes were in hand, in ms since navigation started.
+const steps = [
+  ['module', 'the module\'s bytes in hand'],
+  ['forms-module-compiled', 'module compiled'],
+  ['forms-instantiated', 'module instantiated'],
+  ['forms-window-opened', 'window opened'],
+  ['forms-face-asked', 'first text asks for the face'],
+  ['forms-face-settled', 'face in hand'],
+  ['forms-first-frame', 'first frame'],
+];
+const timeline = Object.fromEntries(pages.map(([name]) => [name, Object.fromEntries(steps.map(([step]) => [step, []]))]));
+const readTimeline = (page) => page.evaluate(() => {
+  const at = {};
+  for (const mark of performance.getEntriesByType('mark')) at[mark.name] ??= mark.startTime;
+  const module = performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('.wasm'));
+  if (module) at.module = module.responseEnd;
+  return at;
+});
 const firstFrame = async (page) => {
   const at = await page.waitForFunction(() => {
     const mark = performance.getEntriesByName('forms-first-frame')[0];
@@ -86,6 +107,10 @@ for (let run = 0; run < runs + 1; ++run) {
       const at = await firstFrame(page);
       // The first round warms the browser itself up and is not counted.
       if (run > 0) times[visit][name].push(at);
+      if (run > 0 && visit === 'cached') {
+        const at = await readTimeline(page);
+        for (const [step] of steps) if (at[step] !== undefined) timeline[name][step].push(at[step]);
+      }
       await page.close();
     }
     await context.close();
@@ -142,6 +167,21 @@ for (const visit of visits) {
     add(`| ${name} | ${visit === 'first' ? 'first' : 'repeat (cached)'} | ${median(times[visit][name]).toFixed(1)} ms | ` +
       `${q1.toFixed(1)}–${q3.toFixed(1)} ms | ${ratios[visit][name].toFixed(2)} |`);
   }
+}
+add();
+add('### Where a repeat visit\'s time goes');
+add();
+add('Medians over the repeat visits above of when each step of the start was reached, in ms since navigation started');
+add('(`performance.mark` in the page, `game.js` and the layer; the module\'s bytes from its resource timing).');
+add('The minimal page has no window or face of the layer\'s.');
+add();
+add(`| step | ${pages.map(([name]) => name).join(' | ')} |`);
+add(`|---|${pages.map(() => '---|').join('')}`);
+for (const [step, label] of steps) {
+  add(`| ${label} | ${pages.map(([name]) => {
+    const values = timeline[name][step];
+    return values.length ? `${median(values).toFixed(1)} ms` : '–';
+  }).join(' | ')} |`);
 }
 add();
 for (const name of ['duelpad', 'duelpick']) {

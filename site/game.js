@@ -122,6 +122,7 @@
             WebAssembly.instantiate(module, imports).then(function (instance) {
               if (thisRun.cancelled) return;
               loading = null;
+              performance.mark('forms-instantiated');
               receive(instance, module);
             }, function (error) {
               say('The game could not be started: ' + error.message);

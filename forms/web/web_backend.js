@@ -279,6 +279,8 @@ mergeInto(LibraryManager.library, {
 
   forms_web_open_window__deps: ['$FormsWeb'],
   forms_web_open_window: function(caption, width, height, icon, iconSize) {
+    // The start's timeline, read by the benchmark: the program has come as far as its window.
+    performance.mark('forms-window-opened');
     var canvas = Module['canvas'] || document.querySelector('canvas');
     FormsWeb.canvas = canvas;
     FormsWeb.design = [width, height];

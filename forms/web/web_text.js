@@ -35,6 +35,8 @@ mergeInto(LibraryManager.library, {
         FormsWebText.units = face.formsUnits || null;
       };
       var settle = function() {
+        // The start's timeline, read by the benchmark: the face is in hand (or known to be missing).
+        performance.mark('forms-face-settled');
         FormsWebText.settled = true;
         if (FormsWebText.waiting) FormsWebText.waiting();
       };
@@ -268,6 +270,8 @@ mergeInto(LibraryManager.library, {
   forms_web_wait_face__deps: ['$FormsWebText', '$FormsWebFiles'],
   forms_web_wait_face: function() {
     return Asyncify.handleSleep(function(wakeUp) {
+      // The start's timeline, read by the benchmark: the first text asks for the face.
+      if (!performance.getEntriesByName('forms-face-asked').length) performance.mark('forms-face-asked');
       if (FormsWebText.settled) return wakeUp();
       // Resumed from the face's promise, through the waits Escape can end.
       FormsWebFiles.wait(new Promise(function(resolve) {
