@@ -3,6 +3,7 @@
 // SDL's header brings the X headers in on a build with the X11 driver.
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -21,6 +22,19 @@ size_t g_lost_length = 0;
 int DisplayLost(Display*) {
   [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, g_lost_message, g_lost_length);
   _exit(1);
+}
+
+// The error handler in place before ours: SDL's, which restores the screen's mode and then calls Xlib's
+// own (a message and exit(1)).
+XErrorHandler g_previous_handler = nullptr;
+
+// While SDL waits for events it wakes itself with a message it sends to one of its windows, over a second
+// connection; when that window was destroyed over the first connection in the meantime, the server
+// answers BadWindow. Nothing was lost (the wait has ended anyway), so that one error is let pass; every
+// other error goes to the handler before ours.
+int XError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return g_previous_handler != nullptr ? g_previous_handler(display, error) : 0;
 }
 
 bool Connection(SDL_Window* window, Display** display, Window* xwindow) {
@@ -61,6 +75,7 @@ void Start(const std::string& program_name) {
                                    "%s: the connection to the display was lost\n", program_name.c_str());
   g_lost_length = length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof g_lost_message - 1);
   XSetIOErrorHandler(DisplayLost);
+  g_previous_handler = XSetErrorHandler(XError);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 

@@ -22,6 +22,8 @@ bool Active();
 // rectangles, and puts in our handler for a lost connection. That handler ends the process at once with
 // a message on standard error and exit code 1: Xlib's own handler calls exit(), whose clean-up would
 // destroy the windows through the dead connection, and SDL's window destruction then waits for ever.
+// It also lets pass the one X error SDL can cause by itself in normal running: BadWindow for the wake-up
+// message it sends to a window that was destroyed meanwhile (Xlib's handler would end the program).
 void Start(const std::string& program_name);
 
 // One exposure of a window, as the X server reports it.
