@@ -16,8 +16,8 @@
 #include "duelpick/form1.h"
 #include "forms/bmp/bmp_decode.h"
 #include "forms/headless/headless.h"
-#include "forms/text/font_locator.h"
-#include "forms/text/freetype_engine.h"
+#include "forms/freetype/font_locator.h"
+#include "forms/freetype/freetype_engine.h"
 #include "tests/support/working_folder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // into the standard 16-colour palette or '.' for a transparent pixel. SIZE is 32 or a multiple of it;
 // every pixel becomes a SIZE/32 square block (nearest neighbour), so the pixel art stays crisp.
 // The PNG is 8-bit indexed (palette index 0 transparent, 1-16 the 16 colours), written by
-// the layer's PNG writer (forms/headless/png_writer.h): no compression library is needed and the same
+// the layer's PNG writer (forms/png/png_writer.h): no compression library is needed and the same
 // input always gives the same bytes.
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "forms/headless/png_writer.h"
+#include "forms/png/png_writer.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "forms/headless/png_writer.h"
+#include "forms/png/png_writer.h"
 
 namespace {
 

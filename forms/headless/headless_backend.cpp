@@ -9,7 +9,7 @@
 // Error box: recorded in ErrorBoxes() (title and text); it returns at once, as if dismissed.
 // Announcements: recorded in Announcements().
 // Halt: throws Halted with the exit code, so that a test sees the program end.
-// File reading: the system's own (io/read_file_posix.cpp; win32/read_file.cpp in Windows builds).
+// File reading: the system's own (posix/read_file.cpp; win32/read_file.cpp in Windows builds).
 #include <deque>
 
 #include "forms/headless/headless.h"

@@ -1,6 +1,6 @@
 // Saving a frame as a PNG picture: 8-bit RGB through the layer's PNG writer.
 #include "forms/headless/headless.h"
-#include "forms/headless/png_writer.h"
+#include "forms/png/png_writer.h"
 
 namespace forms::headless {
 

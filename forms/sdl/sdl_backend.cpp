@@ -28,7 +28,7 @@
 //                   SDL reports the lost compositor as a quit, which is told apart by the dead connection.
 //   Density:        Xft.dpi from the X display's resource database; on Wayland the output's scale, which
 //                   SDL applies to the window's pixels (sdl_display_scale.cpp). Read when the window is built.
-//   File reading:   POSIX (forms/io/read_file_posix.cpp).
+//   File reading:   POSIX (forms/posix/read_file.cpp).
 //   Face lookup:    begun as the backend is made, at the program's start (PrepareDefaultFontEngine).
 #include <unistd.h>
 

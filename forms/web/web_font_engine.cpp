@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "forms/text_fit/stand_in_choice.h"
-#include "forms/text_fit/stand_in_fit.h"
-#include "forms/text_fit/tahoma_metrics.h"
+#include "forms/text_policy/stand_in_choice.h"
+#include "forms/text_policy/stand_in_fit.h"
+#include "forms/text_policy/tahoma_metrics.h"
 #include "forms/web/browser.h"
 
 namespace forms::web {

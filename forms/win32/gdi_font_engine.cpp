@@ -3,9 +3,9 @@
 #include <cmath>
 #include <optional>
 
-#include "forms/text_fit/stand_in_choice.h"
-#include "forms/text_fit/stand_in_fit.h"
-#include "forms/text_fit/tahoma_metrics.h"
+#include "forms/text_policy/stand_in_choice.h"
+#include "forms/text_policy/stand_in_fit.h"
+#include "forms/text_policy/tahoma_metrics.h"
 #include "forms/win32/wide_text.h"
 
 namespace forms::win32 {

@@ -1,13 +1,13 @@
 // The FontEngine of Windows builds: measures and renders with GDI, the way the platform's own text
 // output does, into the coverage pictures the canvas blends itself.
 //
-// - Face: "Tahoma" when GDI has it. Otherwise a face stands in for it (forms/text_fit/stand_in_fit.h): of
+// - Face: "Tahoma" when GDI has it. Otherwise a face stands in for it (forms/text_policy/stand_in_fit.h): of
 //   the families of stand_in::kFamilies that GDI has and the face GDI itself substitutes for "Tahoma",
 //   the one with every character of Tahoma's table, then the one with widths nearest Tahoma's.
 // - Font: CreateFontW with height -em (the em height in pixels), DEFAULT_CHARSET, FW_NORMAL,
 //   ANTIALIASED_QUALITY.
 // - Line height: tmAscent and tmDescent of GetTextMetricsW with Tahoma; Tahoma's cell
-//   (forms/text_fit/tahoma_metrics.h) with a stand-in, whatever the face's own metrics say.
+//   (forms/text_policy/tahoma_metrics.h) with a stand-in, whatever the face's own metrics say.
 // - Glyphs: GetGlyphOutlineW with GGO_GRAY8_BITMAP (65 levels, 0..64, stretched to 0..255); the pen
 //   moves by gmCellIncX whole pixels; the picture's top-left corner is gmptGlyphOrigin (x right of the
 //   pen, y above the baseline). A glyph without ink (the space) has no picture. With a stand-in, the pen

@@ -1,6 +1,6 @@
 // Reading a whole file on Windows.
 #include "forms/core/platform.h"
-#include "forms/io/read_to_end.h"
+#include "forms/core/read_to_end.h"
 #include "forms/win32/wide_text.h"
 
 namespace forms::platform {

@@ -23,7 +23,7 @@
 
 #include "duelpad_screen.h"
 #include "e2e_support.h"
-#include "forms/text_fit/tahoma_metrics.h"
+#include "forms/text_policy/tahoma_metrics.h"
 #include "launched_program.h"
 #include "side_by_side.h"
 #include "x_desktop.h"

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "duelpad/form1.h"
-#include "forms/text/default_engine.h"
-#include "forms/text/freetype_engine.h"
+#include "forms/freetype/default_engine.h"
+#include "forms/freetype/freetype_engine.h"
 #include "tests/duelpick/duelpick_fixture.h"
 
 namespace {

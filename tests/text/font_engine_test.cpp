@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/text_fit/tahoma_metrics.h"
-#include "forms/text/default_engine.h"
-#include "forms/text/font_locator.h"
-#include "forms/text/freetype_engine.h"
+#include "forms/text_policy/tahoma_metrics.h"
+#include "forms/freetype/default_engine.h"
+#include "forms/freetype/font_locator.h"
+#include "forms/freetype/freetype_engine.h"
 #include "tiny_font.h"
 
 namespace forms::text {

@@ -1,4 +1,4 @@
-#include "forms/text/font_locator.h"
+#include "forms/freetype/font_locator.h"
 
 #include <gtest/gtest.h>
 

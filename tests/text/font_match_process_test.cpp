@@ -1,4 +1,4 @@
-#include "forms/text/font_match_process.h"
+#include "forms/freetype/font_match_process.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/text/default_engine.h"
+#include "forms/freetype/default_engine.h"
 #include "tests/support/working_folder.h"
 
 namespace forms::text {

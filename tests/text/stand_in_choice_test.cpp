@@ -1,12 +1,12 @@
 // The choice of a stand-in among the faces an engine offers, in its list's order.
-#include "forms/text_fit/stand_in_choice.h"
+#include "forms/text_policy/stand_in_choice.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "forms/text_fit/tahoma_metrics.h"
+#include "forms/text_policy/tahoma_metrics.h"
 
 namespace forms {
 namespace {

@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "forms/text_fit/stand_in_fit.h"
-#include "forms/text_fit/tahoma_metrics.h"
-#include "forms/text/font_locator.h"
+#include "forms/text_policy/stand_in_fit.h"
+#include "forms/text_policy/tahoma_metrics.h"
+#include "forms/freetype/font_locator.h"
 
 namespace forms {
 namespace {

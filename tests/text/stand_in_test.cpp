@@ -21,9 +21,9 @@
 #include "duelpad/screen_texts.h"
 #include "duelpick/board_layout.h"
 #include "duelpick/form1.h"
-#include "forms/text_fit/tahoma_metrics.h"
+#include "forms/text_policy/tahoma_metrics.h"
 #include "forms/headless/headless.h"
-#include "forms/text/freetype_engine.h"
+#include "forms/freetype/freetype_engine.h"
 #include "tests/support/working_folder.h"
 
 namespace {

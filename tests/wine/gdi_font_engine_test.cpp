@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/text_fit/tahoma_metrics.h"
+#include "forms/text_policy/tahoma_metrics.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "forms/text/font_locator.h"
+#include "forms/freetype/font_locator.h"
 
 static_assert(FC_WEIGHT_REGULAR == forms::text::kFontconfigRegularWeight);
 static_assert(FC_SLANT_ROMAN == forms::text::kFontconfigRomanSlant);

@@ -1,7 +1,7 @@
 // The process-wide text engine behind forms::DefaultFontEngine().
 #pragma once
 
-#include "forms/text/freetype_engine.h"
+#include "forms/freetype/freetype_engine.h"
 
 namespace forms::text {
 

@@ -1,4 +1,4 @@
-#include "forms/headless/png_writer.h"
+#include "forms/png/png_writer.h"
 
 #include <algorithm>
 #include <array>

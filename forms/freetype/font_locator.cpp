@@ -1,11 +1,11 @@
-#include "forms/text/font_locator.h"
+#include "forms/freetype/font_locator.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 #include <utility>
 
-#include "forms/text_fit/stand_in_fit.h"
+#include "forms/text_policy/stand_in_fit.h"
 
 namespace forms::text {
 namespace {

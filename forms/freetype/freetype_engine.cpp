@@ -1,4 +1,4 @@
-#include "forms/text/freetype_engine.h"
+#include "forms/freetype/freetype_engine.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -19,9 +19,9 @@
 #include <optional>
 #include <string_view>
 
-#include "forms/text_fit/stand_in_choice.h"
-#include "forms/text_fit/stand_in_fit.h"
-#include "forms/text_fit/tahoma_metrics.h"
+#include "forms/text_policy/stand_in_choice.h"
+#include "forms/text_policy/stand_in_fit.h"
+#include "forms/text_policy/tahoma_metrics.h"
 
 namespace forms::text {
 namespace {

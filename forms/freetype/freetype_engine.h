@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "forms/core/font_engine.h"
-#include "forms/text/font_locator.h"
+#include "forms/freetype/font_locator.h"
 
 // FreeType's handle types, declared here so that users of the engine need not see FreeType's headers.
 struct FT_LibraryRec_;

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "forms/text/font_locator.h"
+#include "forms/freetype/font_locator.h"
 
 namespace forms::text {
 

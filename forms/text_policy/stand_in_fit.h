@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "forms/core/font_engine.h"
-#include "forms/text_fit/tahoma_metrics.h"
+#include "forms/text_policy/tahoma_metrics.h"
 
 namespace forms::stand_in {
 

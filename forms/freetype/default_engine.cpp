@@ -1,4 +1,4 @@
-#include "forms/text/default_engine.h"
+#include "forms/freetype/default_engine.h"
 
 #include <memory>
 
@@ -6,8 +6,8 @@
 #include <malloc.h>
 #endif
 
-#include "forms/text/font_locator.h"
-#include "forms/text/font_match_process.h"
+#include "forms/freetype/font_locator.h"
+#include "forms/freetype/font_match_process.h"
 
 namespace forms::text {
 namespace {

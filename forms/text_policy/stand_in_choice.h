@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "forms/text_fit/stand_in_fit.h"
+#include "forms/text_policy/stand_in_fit.h"
 
 namespace forms::stand_in {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "forms/core/platform.h"
-#include "forms/io/read_to_end.h"
+#include "forms/core/read_to_end.h"
 
 namespace forms::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "forms/text/font_match_process.h"
+#include "forms/freetype/font_match_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
