@@ -1,8 +1,8 @@
 // The backend seam: what the platform-free layer asks of the platform a program runs on ("platform" in
-// the layer means that always: SDL on Linux, Windows, a web page, or the headless backend's memory). Nothing above
-// this header includes a platform header. A platform owes the layer these services, each behind one
-// interface with one implementation a platform; forms/CMakeLists.txt chooses, in its table of backends,
-// which implementations a program links:
+// the layer means that always: SDL on Linux, Windows, a web page, or the headless backend's memory).
+// Nothing above this header includes a platform header. A platform owes the layer these services, each
+// behind one interface with one implementation a platform; forms/CMakeLists.txt chooses, in its tables of
+// platforms and backends, which implementations a program links:
 //   the backend      Current() below: the window and its events, the clock and timers, the error box,
 //                    halting, the program's name and announcements; one library a backend (forms/sdl,
 //                    forms/win32, forms/web, forms/headless; forms/template shows what a new one owes);
