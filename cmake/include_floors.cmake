@@ -9,14 +9,15 @@
 set(forms_floors
   bmp         1   # the decoder: the standard library alone
   png         1   # the PNG writer: the standard library alone
-  core        2   # the platform-free layer
-  posix       3   # the POSIX system's services: reading a whole file
+  core        2   # the platform-free layer and its seams
+  posix       3   # the POSIX system's file reader
   text_policy 3   # the text policy the engines share
   freetype    4   # the text engines and the backends
   sdl         4
   win32       4
   web         4
   headless    4
+  template    4
 )
 
 if(NOT FORMS_DIR OR NOT IS_DIRECTORY "${FORMS_DIR}")

@@ -17,7 +17,8 @@ const TFormDefinition<TForm1> Form1Definition = {
     .OnKeyDown = &TForm1::FormKeyDown,
     .OnMouseDown = &TForm1::FormMouseDown,
     .OnPaint = &TForm1::FormPaint,
-    .Timer1 = {.Field = &TForm1::Timer1, .Interval = 2300, .Enabled = true, .OnTimer = &TForm1::Timer1Timer},
+    .Timers = {{.Field = &TForm1::Timer1, .Interval = 2300, .Enabled = true,
+                .OnTimer = &TForm1::Timer1Timer}},
 };
 
 }  // namespace duelpick

@@ -39,15 +39,15 @@ class TApplication : public TComponent {
   // Shows the main window and runs the message loop until the window is closed.
   void Run();
   // Handles every event that is waiting, then repaints once all that became invalid, then delivers the
-  // due timer ticks, and shows the result on screen; never waits. This is the platform's order: input
+  // due timer ticks, and shows the result on screen; never waits. This is Windows' order: input
   // first, one paint message for everything invalid, timer messages last.
   void ProcessMessages();
-  // The message loop of a modal box (the error box), run until `dismissed` holds. As while the
-  // platform's message box is open: the main window takes no input (its key, mouse and close events
+  // The message loop of a modal box (the error box), run until `dismissed` holds. As while a
+  // Windows message box is open: the main window takes no input (its key, mouse and close events
   // are dropped), but what becomes invalid is repainted and timers keep ticking. The backend handles
   // the box's own window itself and makes its event wait return once the box is dismissed.
   void RunModal(const std::function<bool()>& dismissed);
-  // For a backend whose platform runs a modal box's loop itself (the platform's message box): while a
+  // For a backend whose platform runs a modal box's loop itself (a Windows message box): while a
   // scope lives, the application is in a modal loop as during RunModal, so that events handed to it
   // (ProcessMessages) follow the same rules; the backend calls ProcessMessages from within the box's
   // loop whenever its window has events waiting or a timer tick is due.
@@ -101,7 +101,7 @@ extern TApplication* Application;
 // that of ".".
 std::string ErrorBoxText(const std::string& message);
 
-// The platform's default application title for a program file name.
+// Windows' default application title for a program file name.
 std::string DefaultTitle(const std::string& program_file_name);
 
 // Ends the program at once with `ExitCode`: no question, no further event, no close event.

@@ -1,7 +1,7 @@
 #include "forms/core/bitmap.h"
 
 #include "forms/core/exceptions.h"
-#include "forms/core/platform.h"
+#include "forms/core/file_reader.h"
 #include "forms/core/resample.h"
 
 namespace forms {

@@ -10,7 +10,7 @@
 namespace forms {
 
 int TFont::EmPixels() const {
-  // Size × 96 ÷ 72, rounded half away from zero like the platform's MulDiv.
+  // Size × 96 ÷ 72, rounded half away from zero like Windows' MulDiv.
   const int64_t size = static_cast<int>(Size);
   const int64_t scaled = size * 96;
   const int64_t em = scaled >= 0 ? (scaled + 36) / 72 : -((-scaled + 36) / 72);
@@ -103,7 +103,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     step.x1 = X1, step.y1 = Y1, step.x2 = X2, step.y2 = Y2;
     recording_->Add(std::move(step));
   }
-  // The platform orders the corners before drawing.
+  // Windows orders the corners before drawing.
   if (X1 == X2 || Y1 == Y2) return;
   const int64_t left = scale_.Edge(std::min(X1, X2)), right = scale_.Edge(std::max(X1, X2));
   const int64_t top = scale_.Edge(std::min(Y1, Y2)), bottom = scale_.Edge(std::max(Y1, Y2));

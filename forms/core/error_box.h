@@ -2,7 +2,7 @@
 // icon: its layout, its picture and its answers to keys and presses, without a window of its own. A
 // backend shows the picture in a small window titled Title() and passes the window's input on.
 //
-// It looks like the platform's classic message box at 96 pixels per inch, and on a denser screen as that
+// It looks like Windows' classic message box at 96 pixels per inch, and on a denser screen as that
 // box grows with the screen's scale, by the rules the canvas follows: the client area in the button
 // face colour, the stop icon at the top left, the text to its right in the message font (the layer's
 // face at 8 points) wrapped as the message box wraps it, and one OK button, centred below, which has the

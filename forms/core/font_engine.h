@@ -1,4 +1,9 @@
-// The seam between the canvas and whatever turns characters into glyph pictures.
+// The text engine seam: between the canvas and whatever turns characters into glyph pictures. Each
+// platform owes one engine, a library of its own (forms_text_freetype, forms_text_gdi, forms_text_web),
+// which defines DefaultFontEngine and PrepareDefaultFontEngine below; forms/CMakeLists.txt names the one
+// each platform links. What an engine owes: Tahoma, or the face standing in for it scaled into Tahoma's
+// cells (the policy every engine shares: forms/text_policy); metrics and glyphs at any whole em height;
+// glyph pictures as coverage, so that the canvas alone decides the colours.
 //
 // The canvas asks for the metrics and glyphs of its one typeface ("Tahoma", or the face standing in for
 // it) at an em height in whole pixels. An engine caches what it renders; references it returns stay

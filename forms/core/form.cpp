@@ -59,7 +59,7 @@ void TForm::DoCreate() {
 }
 
 void TForm::KeyDown(WORD key, TShiftState shift) {
-  // The platform keeps a plain Tab (Shift+Tab too) for moving the focus between a form's controls, so
+  // Windows keeps a plain Tab (Shift+Tab too) for moving the focus between a form's controls, so
   // it never reaches the form's handler, whichever backend delivered it.
   if (key == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) return;
   if (OnKeyDown) Application->Guard([&] { OnKeyDown(this, key, shift); });

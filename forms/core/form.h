@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "forms/core/ansi_string.h"
 #include "forms/core/canvas.h"
@@ -81,8 +82,11 @@ class TForm : public TComponent {
 // box, as from a handler.
 void SwitchStoredTimer(TTimer* timer, bool enabled);
 
-// A form's stored definition: its properties, its timer component and its event bindings, kept as
-// data beside the form class, the way a form resource is.
+// A form's stored definition: its properties, its components and its event bindings, kept as data
+// beside the form class, the way a form resource is. The layer knows components by kind, never by a
+// program's names: each stored component names the form's member that holds it and its handlers.
+//
+// A stored timer: the member it is put in, its interval, whether it is on, and its OnTimer handler.
 template <class F>
 struct TTimerDefinition {
   TTimer* F::*Field = nullptr;
@@ -105,11 +109,11 @@ struct TFormDefinition {
   void (F::*OnKeyDown)(TObject*, WORD&, TShiftState);
   void (F::*OnMouseDown)(TObject*, TMouseButton, TShiftState, int, int);
   void (F::*OnPaint)(TObject*);
-  TTimerDefinition<F> Timer1;
+  std::vector<TTimerDefinition<F>> Timers;  // built in this order
 };
 
-// Builds `form` from its definition: properties, the timer (armed when enabled), event bindings, and
-// the hidden window. OnCreate is run afterwards by the application.
+// Builds `form` from its definition: properties, event bindings, the hidden window, then the timers
+// (each armed when enabled). OnCreate is run afterwards by the application.
 template <class F>
 void ReadFormDefinition(F* form, const TFormDefinition<F>& def) {
   form->Caption = Utf8ToAnsi(def.Caption);
@@ -126,13 +130,13 @@ void ReadFormDefinition(F* form, const TFormDefinition<F>& def) {
   if (def.OnMouseDown) form->OnMouseDown = std::bind(def.OnMouseDown, form, _1, _2, _3, _4, _5);
   if (def.OnPaint) form->OnPaint = std::bind(def.OnPaint, form, _1);
   form->CreateHandle();
-  if (def.Timer1.Field != nullptr) {
-    // The timer is built off with its stored interval, bound, and then switched as stored, so that it
+  for (const TTimerDefinition<F>& stored : def.Timers) {
+    // Each timer is built off with its stored interval, bound, and then switched as stored, so that it
     // is armed with that interval; a refusal is shown and leaves it off.
-    TTimer* timer = form->Own(std::make_unique<TTimer>(form, def.Timer1.Interval, TTimer::BuiltOff{}));
-    form->*(def.Timer1.Field) = timer;
-    if (def.Timer1.OnTimer) timer->OnTimer = std::bind(def.Timer1.OnTimer, form, _1);
-    SwitchStoredTimer(timer, def.Timer1.Enabled);
+    TTimer* timer = form->Own(std::make_unique<TTimer>(form, stored.Interval, TTimer::BuiltOff{}));
+    if (stored.Field != nullptr) form->*(stored.Field) = timer;
+    if (stored.OnTimer) timer->OnTimer = std::bind(stored.OnTimer, form, _1);
+    SwitchStoredTimer(timer, stored.Enabled);
   }
 }
 

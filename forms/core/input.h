@@ -100,8 +100,8 @@ constexpr TShiftState HeldShiftState(bool shift, bool alt, bool ctrl) {
   return state;
 }
 
-// Whether the press counted `clicks` in its click series (1 for a lone press) is a double click. The
-// platform reports every second press of a series as a double click; the third starts a new series.
+// Whether the press counted `clicks` in its click series (1 for a lone press) is a double click. Windows
+// reports every second press of a series as a double click; the third starts a new series.
 constexpr bool IsDoubleClick(int clicks) { return clicks >= 2 && clicks % 2 == 0; }
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -5,7 +5,7 @@
 //   - once the newest box is dismissed, the backend's event wait ends with no event, so that the loop
 //     running that box sees it and returns;
 //   - a request to end the program while a box is open closes the newest box first and is handled once no
-//     box is open any more, as the platform's quit message ends a message box's loop and is posted again;
+//     box is open any more, as Windows' quit message ends a message box's loop and is posted again;
 //   - each event is offered to the open boxes before the program sees it.
 // `Box` provides bool Dismissed() const, bool Handle(const Event&) (true when the event was the box's) and,
 // where the platform can ask the program to end, void Close().

@@ -1,6 +1,21 @@
-// The seam between the platform-free layer and a backend. A backend library (SDL, Win32, headless)
-// provides Current(); a file-system library provides ReadWholeFile(). The choice is made when a
-// program is linked. Nothing above this header includes a platform header.
+// The backend seam: what the platform-free layer asks of the platform a program runs on ("platform" in
+// the layer means that always: SDL on Linux, Windows, a web page, or the headless backend's memory).
+// Nothing above this header includes a platform header. A platform owes the layer these services, each
+// behind one interface with one implementation a platform; forms/CMakeLists.txt chooses, in its tables of
+// platforms and backends, which implementations a program links:
+//   the backend      Current() below: the window and its events, the clock and timers, the error box,
+//                    halting, the program's name and announcements; one library a backend (forms/sdl,
+//                    forms/win32, forms/web, forms/headless; forms/template shows what a new one owes);
+//   the clock        Backend::NowMs, AcquireTimer and ReleaseTimer: the backend's, as its event wait
+//                    keeps the deadlines (the headless backend's clock is virtual);
+//   the error box    Backend::ShowErrorBox: the backend's, as it is owned by the backend's window and
+//                    runs in its loop (forms/core/error_box.h draws one for backends whose platform
+//                    has no message box of its own);
+//   the file reader  ReadWholeFile (forms/core/file_reader.h), a library of its own: forms_files_posix,
+//                    forms_files_win32, forms_files_web;
+//   the text engine  DefaultFontEngine (forms/core/font_engine.h), a library of its own:
+//                    forms_text_freetype, forms_text_gdi, forms_text_web.
+// The choice is made when a program is linked.
 #pragma once
 
 #include <cstdint>
@@ -68,18 +83,26 @@ class Window {
 class Backend {
  public:
   virtual ~Backend() = default;
+
+  // --- The window and its events. ---
   // Builds the window hidden, scaled to its screen's density.
   virtual std::unique_ptr<Window> CreateWindow(const WindowDesign& design) = 0;
-  // Milliseconds on a monotonic clock.
-  virtual uint64_t NowMs() = 0;
   // The next input or window event. Waits at most `timeout_ms` (negative: until one comes; 0: only
   // looks); false when none came in time.
   virtual bool NextEvent(Event& event, int64_t timeout_ms) = 0;
+
+  // --- The clock and timers. ---
+  // Milliseconds on a monotonic clock.
+  virtual uint64_t NowMs() = 0;
   // A timer being switched on asks for a platform timer, which the platform may refuse.
   virtual bool AcquireTimer() = 0;
   virtual void ReleaseTimer() = 0;
+
+  // --- The error box. ---
   // A modal error box with a stop icon and an OK button; returns when it is dismissed.
   virtual void ShowErrorBox(const std::string& title_utf8, const std::string& text_utf8) = 0;
+
+  // --- The program. ---
   // Ends the process at once with `exit_code`, without a close event.
   [[noreturn]] virtual void Halt(int exit_code) = 0;
   // The program's file name without its folder, e.g. "duelpad" or "duelpad.exe".
@@ -95,17 +118,5 @@ Backend& Current();
 // The program's file name from the path the system gives for it: what follows the last '/' (or '\\', where
 // `backslash_too`, as on Windows); "program" when the system gave none.
 std::string ProgramFileNameOf(std::string_view path, bool backslash_too = false);
-
-struct FileContents {
-  bool ok = false;
-  std::string full_path;  // the name joined to the current directory when it is relative
-  std::string error;      // the system's description of the failure, trailing blanks and full stops cut
-  std::vector<uint8_t> bytes;
-};
-
-// Reads a whole file once into memory and closes it. Only regular files are read: a directory, a
-// device or a pipe is refused with the system's description of the reason, so that reading can
-// never block.
-FileContents ReadWholeFile(const std::string& name);
 
 }  // namespace forms::platform

@@ -1,4 +1,4 @@
-// What the file readers of every platform share (posix/read_file.cpp, win32/read_file.cpp): the size
+// What the readers of files on disk share (posix/read_file.cpp, win32/read_file.cpp): the size
 // limit, and reading a file to its end whatever size it said it had. The system calls are each reader's.
 #pragma once
 

@@ -1,6 +1,6 @@
 // A timer whose ticks arrive as events on the program's one thread.
 //
-// The rules it keeps, as the platform's window timers do:
+// The rules it keeps, as Windows' window timers do:
 //  - Enabled is true when the timer is created, so it runs from the moment it is built;
 //  - switching it off stops further ticks;
 //  - switching it on while it is off starts a fresh interval: the first tick comes Interval ms later,
@@ -25,7 +25,7 @@ class TApplication;
 
 class TTimer : public TComponent {
  public:
-  // Built on, as the platform's timer is; raises EOutOfResources when the platform refuses it.
+  // Built on, as a Windows timer is; raises EOutOfResources when the platform refuses it.
   explicit TTimer(TComponent* AOwner, unsigned interval = 1000);
   // Built off, so that building cannot fail: a stored definition switches it on afterwards, where a
   // refusal is reported like any error in a handler.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "forms/core/application.h"
+#include "forms/core/file_reader.h"
 #include "forms/core/frame.h"
 #include "forms/core/platform.h"
 
@@ -72,7 +73,7 @@ void ClearAnnouncements();
 void RefuseTimers(bool refuse);
 int TimersInUse();
 
-// Writes a frame as a PNG picture (8-bit RGB, uncompressed deflate blocks); false on an I/O error.
+// Writes a frame as a PNG picture (8-bit RGB, through forms/png); false on an I/O error.
 bool SavePng(const Frame& frame, const std::string& path);
 
 // A program run on the headless backend within one process: a fresh backend and application object

@@ -1,15 +1,34 @@
 // The headless backend: an in-memory window, a virtual clock and injected events (see headless.h).
 //
-// Exposure areas: whatever a test injects (Expose(area), Resize(width, height)); nothing is ever covered.
-// Paint: Present copies the presented area of the frame onto Screen() once the window is shown; a new
-//   size copies the whole frame.
-// Timers: a virtual clock that moves only in Advance() and Stall(); Advance() delivers every tick due on
-//   the way at its time. Switching a timer on is refused while RefuseTimers(true).
-// Keys and mouse: virtual-key codes and client positions as injected (PressKey, Click); no translation.
-// Error box: recorded in ErrorBoxes() (title and text); it returns at once, as if dismissed.
-// Announcements: recorded in Announcements().
-// Halt: throws Halted with the exit code, so that a test sees the program end.
-// File reading: the system's own (posix/read_file.cpp; win32/read_file.cpp in Windows builds).
+// What it provides, and how:
+//  [X] Window: a record of the design and of the design scaled to the test's screen (WindowDefinition,
+//      WindowOnScreen); nothing is drawn outside the process.
+//  [X] Showing: Present copies the presented area of the frame onto Screen() once the window is shown; a
+//      new size copies the whole frame.
+//  [X] Exposure areas: whatever a test injects (Expose(area), Resize(width, height)); nothing is ever
+//      covered.
+//  [X] Paint: the core's.
+//  [X] Timers and clock: a virtual clock that moves only in Advance() and Stall(); Advance() delivers
+//      every tick due on the way at its time. Switching a timer on is refused while RefuseTimers(true).
+//  [X] Keys: virtual-key codes as injected (PressKey); no translation.
+//  [X] Mouse and touch: client positions as injected (Click); no translation.
+//  [X] Error box: recorded in ErrorBoxes() (title and text); it returns at once, as if dismissed.
+//  [ ] Placement: not here: the window stays at the scaled designed place; the rule is the core's
+//      (forms/core/placement.h) and is tested there.
+//  [X] Title: kept with the design (WindowDefinition().caption_utf8).
+//  [X] Density: the screen's is the test's to choose (SetScreenDpi, a Session's); QueueDpiChange moves
+//      the window to another.
+//  [X] File reading: the machine's files through the platform's reader (forms_files_posix;
+//      forms_files_win32 in Windows builds).
+//  [X] Text engine: the platform's (forms_text).
+//  [X] Announcements: recorded in Announcements().
+//  [X] Halt: throws Halted with the exit code, so that a test sees the program end.
+//  [ ] Lost display: not here: there is no display.
+//  [ ] Game controllers: not yet.
+//  [ ] Full screen: not yet.
+//  [ ] Language: not yet.
+// Missing features: placement and a lost display (nothing to place or lose), game controllers, full
+// screen, language.
 #include <deque>
 
 #include "forms/headless/headless.h"

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstring>
 
-#include "forms/core/platform.h"
+#include "forms/core/file_reader.h"
 #include "forms/core/read_to_end.h"
 
 namespace forms::platform {

@@ -2,34 +2,42 @@
 // drivers (only those: see StartVideo).
 //
 // What it provides, and how (where Wayland differs, its line says so):
-//   Exposure areas: the X server's Expose rectangles, from SDL's raw X events (x11_display.cpp), the
-//                   first showing's included. Wayland: none after the first showing; the compositor
-//                   keeps the window's pixels.
-//   Showing:        the window surface, only the changed rectangles pushed. Wayland: shared-memory buffers
-//                   of our own at the output's scale (wayland_surface.cpp); SDL has no surface there
-//                   without OpenGL.
-//   Resizing:       north-west bit gravity on X11, so that the server exposes only the uncovered strips.
-//   Paint:          the core's; restoring brings no paint of its own, only the exposures that follow it.
-//   Timers:         absolute deadlines in the event wait; never refused.
-//   Keys:           scancode + layout to virtual keys (table in sdl_keys.cpp). Wayland: the same scancodes,
-//                   from the compositor's keymap.
-//   Mouse:          left, middle and right presses, the activating press included; every second press of
-//                   a click series carries ssDouble.
-//   Error box:      the layer's own box in a window of its own (sdl_error_box.cpp), scaled with the
-//                   desktop, run by the core's modal loop; SDL's message box, then standard error, where
-//                   no window can be made. Tied to its owner: transient for it (X11), its dialog (Wayland).
-//   Placement:      the outer corner at the scaled designed place; where that puts the window, frame
-//                   included, past its monitor's work area (the monitor less _NET_WORKAREA's leave-outs,
-//                   read through SDL), the core's rule moves it in (forms/core/placement.h). Wayland: the
-//                   compositor places windows.
-//   Title:          _NET_WM_NAME by SDL, WM_NAME as COMPOUND_TEXT (x11_display.cpp). Wayland: the
-//                   toplevel's title by SDL.
-//   Lost display:   the process ends at once with a message on standard error and exit code 1. Wayland:
-//                   SDL reports the lost compositor as a quit, which is told apart by the dead connection.
-//   Density:        Xft.dpi from the X display's resource database; on Wayland the output's scale, which
-//                   SDL applies to the window's pixels (sdl_display_scale.cpp). Read when the window is built.
-//   File reading:   POSIX (forms/posix/read_file.cpp).
-//   Face lookup:    begun as the backend is made, at the program's start (PrepareDefaultFontEngine).
+//  [X] Window: one SDL window, hidden until shown, its client area the design's scaled to the screen
+//      (sdl_window.cpp).
+//  [X] Showing: the window surface, only the changed rectangles pushed. Wayland: shared-memory buffers of
+//      our own at the output's scale (wayland_surface.cpp); SDL has no surface there without OpenGL.
+//      Resizing: north-west bit gravity on X11, so that the server exposes only the uncovered strips.
+//  [X] Exposure areas: the X server's Expose rectangles, from SDL's raw X events (x11_display.cpp), the
+//      first showing's included. Wayland: none after the first showing; the compositor keeps the
+//      window's pixels.
+//  [X] Paint: the core's; restoring brings no paint of its own, only the exposures that follow it.
+//  [X] Timers and clock: std::chrono::steady_clock; absolute deadlines in the event wait; never refused.
+//  [X] Keys: scancode + layout to virtual keys (table in sdl_keys.cpp). Wayland: the same scancodes, from
+//      the compositor's keymap.
+//  [X] Mouse and touch: left, middle and right presses, the activating press included; every second press
+//      of a click series carries ssDouble. Touch: no events of its own; the mouse presses SDL makes of
+//      touches (its default) arrive as presses.
+//  [X] Error box: the layer's own box in a window of its own (sdl_error_box.cpp), scaled with the desktop,
+//      run by the core's modal loop; SDL's message box, then standard error, where no window can be made.
+//      Tied to its owner: transient for it (X11), its dialog (Wayland).
+//  [X] Placement: the outer corner at the scaled designed place; where that puts the window, frame
+//      included, past its monitor's work area (the monitor less _NET_WORKAREA's leave-outs, read through
+//      SDL), the core's rule moves it in (forms/core/placement.h). Wayland: the compositor places windows.
+//  [X] Title: _NET_WM_NAME by SDL, WM_NAME as COMPOUND_TEXT (x11_display.cpp). Wayland: the toplevel's
+//      title by SDL.
+//  [X] Density: Xft.dpi from the X display's resource database; on Wayland the output's scale, which SDL
+//      applies to the window's pixels (sdl_display_scale.cpp). Read when the window is built.
+//  [X] File reading: POSIX (forms_files_posix, forms/posix/read_file.cpp).
+//  [X] Text engine: FreeType (forms_text_freetype); the face lookup begun as the backend is made, at the
+//      program's start (PrepareDefaultFontEngine), beside SDL's start.
+//  [ ] Announcements: not here: the desktop's screen reader reads the window itself.
+//  [X] Halt: std::exit with the exit code.
+//  [X] Lost display: the process ends at once with a message on standard error and exit code 1. Wayland:
+//      SDL reports the lost compositor as a quit, which is told apart by the dead connection.
+//  [ ] Game controllers: not yet.
+//  [ ] Full screen: not yet.
+//  [ ] Language: not yet.
+// Missing features: announcements (not needed on the desktop), game controllers, full screen, language.
 #include <unistd.h>
 
 #include <chrono>

@@ -13,7 +13,7 @@ namespace {
 bool Shown(SDL_Window* window) { return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0; }
 
 platform::WindowDesign BoxDesign(const ErrorBoxView& view, SDL_Window* owner) {
-  // The platform centres a message box on the screen (of its owner), not on the owner window.
+  // Windows centres a message box on the screen (of its owner), not on the owner window.
   const int display = owner != nullptr ? std::max(SDL_GetWindowDisplayIndex(owner), 0) : 0;
   platform::WindowDesign design;
   design.caption_utf8 = view.Title();
@@ -42,7 +42,7 @@ SdlErrorBox::SdlErrorBox(const std::string& title_utf8, const std::string& text_
   Draw();
   window_.Show();
   window_.Present(frame_, frame_.Bounds());
-  // The box comes to the front with the keyboard, as the platform's box does.
+  // The box comes to the front with the keyboard, as Windows' box does.
   SDL_RaiseWindow(window_.Handle());
   SDL_SetWindowInputFocus(window_.Handle());
 }

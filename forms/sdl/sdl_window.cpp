@@ -57,7 +57,7 @@ SdlWindow::SdlWindow(const platform::WindowDesign& design, bool sizeable) : left
     }
     SDL_SetWindowSize(window_, scaled.client_width, scaled.client_height);
     SDL_SetWindowPosition(window_, x, y);
-    // The size and move events SDL queued for these calls are not the platform's: taken for a resize,
+    // The size and move events SDL queued for these calls are not the window system's: taken for a resize,
     // the size change would swallow the exposure that follows the showing.
     SDL_FlushEvent(SDL_WINDOWEVENT);
   }

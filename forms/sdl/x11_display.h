@@ -1,4 +1,4 @@
-// What the SDL backend takes from X11 itself, where SDL hands the program less than the platform gives:
+// What the SDL backend takes from X11 itself, where SDL hands the program less than X11 gives:
 // the rectangles of exposures, the legacy window title, window contents kept on resizing, the error
 // box's dialog properties, and the end of the program when the display goes away.
 //
@@ -41,7 +41,7 @@ std::optional<Exposure> ExposureOf(const SDL_Event& event, unsigned long xwindow
 // Prepares a main window before it is shown: its WM_NAME holds the caption as COMPOUND_TEXT (SDL puts
 // UTF-8 bytes there, which readers of WM_NAME take for Latin-1), and its contents stay where they are
 // when it is resized (north-west bit gravity), so that only the strips a larger size uncovers are
-// exposed, as the platform repaints only those.
+// exposed, as Windows repaints only those.
 void PrepareMainWindow(SDL_Window* window, const std::string& caption_utf8);
 
 // Prepares the error box's window before it is shown: a dialog, modal, its WM_NAME set as above, and

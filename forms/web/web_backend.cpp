@@ -1,39 +1,46 @@
 // The web backend: a program in a web page, built with emscripten.
 //
-// Window: the page's <canvas> (the one the page hands over, else its first); pixel size = the frame's,
-//   CSS size = those pixels over the device pixel ratio, its corner on a device pixel, so that the browser
-//   resamples nothing; hidden until shown. Shown at the client size in CSS pixels, or, in a room the page
-//   marks (data-room on the canvas's parent), as large as the room allows with the proportions kept,
-//   centred. Caption: the page's title. Icon: the page's favicon.
-// Density: the fit times the page's device pixel ratio × 96, read when the window is built and followed
-//   as it changes (page zoom, another screen, rotation, a resized room): the canvas takes the new frame's
-//   pixels.
-// Exposure areas: none, a canvas keeps its pixels; a canvas whose memory the browser took back is
-//   repainted whole when it is restored.
-// Paint: putImageData of the rectangle drawn, converted to RGBA (web_window.cpp).
-// Message loop: the layer's own. A wait suspends the program (Asyncify) and gives the thread back to
-//   the browser until input arrives or the deadline passes.
-// Timers: absolute deadlines on the page's monotonic clock (performance.now), in the event wait; never
-//   refused.
-// Keys: KeyboardEvent.code, with .key for the layout's Latin letters and Num Lock, to virtual keys
-//   (table in web_keys.cpp); automatic repeats too; queued from the moment the script starts, so that a
-//   key pressed while the program loads is not lost. Keys that would scroll the page are kept from the
-//   page; Tab (the focus leaves for the page's links), shortcuts with Ctrl, Alt or the system key, and
-//   function keys are not; Enter and Space on a focused link or button are that control's.
-// Mouse and touch: presses on the canvas at the device pixel under the pointer (from the pointer
-//   event's fractional position): the mouse's left, middle and right buttons, every finger and pen as a
-//   left press where it lands, in the order they land. Every second press of a series is a double click:
-//   the mouse's series as the system counts them (MouseEvent.detail), a finger's two taps within 500 ms
-//   at one place. No context menu, scrolling, zooming or selection on the canvas.
-// Files: fetched from the page's folder (web_read_file.cpp); the full path is the file's address, the
-//   reason the HTTP status text or the page's ("Timed out", "The transfer was cut off"). Escape during the
-//   wait for a file or the face ends the program at once.
-// Text: the browser's text drawing (web_text.js, web_font_engine.cpp).
-// Error box: the layer's own box in a small window over the game (web_error_box.cpp), at the page's
-//   density, run by the core's modal loop: presses elsewhere on the page do nothing, keys are the box's.
-// Announcements: a new paragraph in the page's live region (Module.liveRegion).
-// Halt: the listeners and the canvas go, the page is told (Module.onHalt), the program's stack unwinds.
-// Close: none; closing the page ends the program with it.
+// What it provides, and how:
+//  [X] Window: the page's <canvas> (the one the page hands over, else its first); pixel size = the frame's,
+//      CSS size = those pixels over the device pixel ratio, its corner on a device pixel, so that the
+//      browser resamples nothing; hidden until shown. Shown at the client size in CSS pixels, or, in a room
+//      the page marks (data-room on the canvas's parent), as large as the room allows with the proportions
+//      kept, centred. Close: none; closing the page ends the program with it.
+//  [X] Showing: putImageData of the rectangle drawn, converted to RGBA (web_window.cpp).
+//  [X] Exposure areas: none, a canvas keeps its pixels; a canvas whose memory the browser took back is
+//      repainted whole when it is restored.
+//  [X] Paint: the core's. Message loop: the layer's own; a wait suspends the program (Asyncify) and gives
+//      the thread back to the browser until input arrives or the deadline passes.
+//  [X] Timers and clock: absolute deadlines on the page's monotonic clock (performance.now), in the event
+//      wait; never refused.
+//  [X] Keys: KeyboardEvent.code, with .key for the layout's Latin letters and Num Lock, to virtual keys
+//      (table in web_keys.cpp); automatic repeats too; queued from the moment the script starts, so that a
+//      key pressed while the program loads is not lost. Keys that would scroll the page are kept from the
+//      page; Tab (the focus leaves for the page's links), shortcuts with Ctrl, Alt or the system key, and
+//      function keys are not; Enter and Space on a focused link or button are that control's.
+//  [X] Mouse and touch: presses on the canvas at the device pixel under the pointer (from the pointer
+//      event's fractional position): the mouse's left, middle and right buttons, every finger and pen as
+//      a left press where it lands, in the order they land. Every second press of a series is a double
+//      click: the mouse's series as the system counts them (MouseEvent.detail), a finger's two taps within
+//      500 ms at one place. No context menu, scrolling, zooming or selection on the canvas.
+//  [X] Error box: the layer's own box in a small window over the game (web_error_box.cpp), at the page's
+//      density, run by the core's modal loop: presses elsewhere on the page do nothing, keys are the box's.
+//  [ ] Placement: not here: the page places the canvas.
+//  [X] Title: the page's title. Icon: the page's favicon.
+//  [X] Density: the fit times the page's device pixel ratio × 96, read when the window is built and
+//      followed as it changes (page zoom, another screen, rotation, a resized room): the canvas takes the
+//      new frame's pixels.
+//  [X] File reading: fetched from the page's folder (forms_files_web, web_read_file.cpp); the full path is
+//      the file's address, the reason the HTTP status text or the page's ("Timed out", "The transfer was
+//      cut off"). Escape during the wait for a file or the face ends the program at once.
+//  [X] Text engine: the browser's text drawing (forms_text_web: web_text.js, web_font_engine.cpp).
+//  [X] Announcements: a new paragraph in the page's live region (Module.liveRegion).
+//  [X] Halt: the listeners and the canvas go, the page is told (Module.onHalt), the program's stack unwinds.
+//  [ ] Lost display: not here: the page and the program end together.
+//  [ ] Game controllers: not yet.
+//  [ ] Full screen: not yet.
+//  [ ] Language: not yet.
+// Missing features: placement and a lost display (the page's own), game controllers, full screen, language.
 #include <emscripten/emscripten.h>
 
 #include <cmath>

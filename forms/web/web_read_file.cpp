@@ -1,7 +1,7 @@
 // Reading a file beside the page: the name is resolved against the page's address and fetched.
 #include <cstdlib>
 
-#include "forms/core/platform.h"
+#include "forms/core/file_reader.h"
 #include "forms/web/browser.h"
 
 namespace forms::platform {

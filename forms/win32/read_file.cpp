@@ -1,5 +1,5 @@
 // Reading a whole file on Windows.
-#include "forms/core/platform.h"
+#include "forms/core/file_reader.h"
 #include "forms/core/read_to_end.h"
 #include "forms/win32/wide_text.h"
 

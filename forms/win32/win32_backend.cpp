@@ -1,26 +1,41 @@
 // The Win32 backend: one native window (win32_window.cpp), its messages turned into the layer's events,
 // the clock, the timers and the error box.
 //
-// Placement: the outer corner at the scaled designed place; where that puts the window past the work area
-//   of the monitor it lands on (MonitorFromRect, GetMonitorInfoW), the core's rule moves it in
-//   (forms/core/placement.h, win32_window.cpp).
-// Exposure areas: the update rectangle of each WM_PAINT; after WM_SIZE the whole frame is shown again.
-// Paint: WM_PAINT puts the frame as last presented up at once and queues its area as an Expose event,
-//   which the layer erases and repaints; WM_ERASEBKGND erases nothing.
-// Timers: the performance counter is the clock; the layer's deadlines are waited for in
-//   MsgWaitForMultipleObjectsEx (while an error box is open: see below). Each running timer holds a
-//   thread timer (SetTimer) that never fires, so that a system out of timers refuses the switch-on.
-// Keys: WM_KEYDOWN and WM_SYSKEYDOWN give their virtual-key codes unchanged, Shift, Ctrl and Alt from
-//   GetKeyState (win32_input.cpp); the system keys keep their own actions (Alt+F4, Alt+Space, F10).
-// Mouse: left, right and middle presses, double clicks as presses with ssDouble, at signed client positions.
-// Error box: MessageBoxW with the stop icon, owned by the window once it is visible, task-modal before.
-//   While it is open the application is in a modal loop (TApplication::ModalScope: the window's input
-//   and close are dropped) and the layer's messages are handled from within the box's own loop: after
-//   each message to the window that leaves events waiting (repaints), and at each tick's deadline
-//   through a thread timer with a TIMERPROC, killed when the last box closes.
-// Text: GDI glyphs (gdi_font_engine.cpp, library forms_text_gdi).
-// File reading: read_file.cpp (CreateFileW, others may only read while it reads).
-// Halt: std::exit with the exit code.
+// What it provides, and how:
+//  [X] Window: CreateWindowExW, hidden until shown, its client area the design's scaled to the monitor's
+//      density; the icon by WM_SETICON (win32_window.cpp).
+//  [X] Showing: SetDIBitsToDevice of the presented area; after WM_SIZE the whole frame is shown again.
+//  [X] Exposure areas: the update rectangle of each WM_PAINT.
+//  [X] Paint: WM_PAINT puts the frame as last presented up at once and queues its area as an Expose
+//      event, which the layer erases and repaints; WM_ERASEBKGND erases nothing.
+//  [X] Timers and clock: the performance counter is the clock; the layer's deadlines are waited for in
+//      MsgWaitForMultipleObjectsEx (while an error box is open: see below). Each running timer holds a
+//      thread timer (SetTimer) that never fires, so that a system out of timers refuses the switch-on.
+//  [X] Keys: WM_KEYDOWN and WM_SYSKEYDOWN give their virtual-key codes unchanged, Shift, Ctrl and Alt from
+//      GetKeyState (win32_input.cpp); the system keys keep their own actions (Alt+F4, Alt+Space, F10).
+//  [X] Mouse and touch: left, right and middle presses, double clicks as presses with ssDouble, at signed
+//      client positions. Touch: no messages of its own; the mouse messages Windows makes of touches arrive
+//      as presses.
+//  [X] Error box: MessageBoxW with the stop icon, owned by the window once it is visible, task-modal
+//      before. While it is open the application is in a modal loop (TApplication::ModalScope: the
+//      window's input and close are dropped) and the layer's messages are handled from within the box's
+//      own loop: after each message to the window that leaves events waiting (repaints), and at each
+//      tick's deadline through a thread timer with a TIMERPROC, killed when the last box closes.
+//  [X] Placement: the outer corner at the scaled designed place; where that puts the window past the
+//      work area of the monitor it lands on (MonitorFromRect, GetMonitorInfoW), the core's rule moves it
+//      in (forms/core/placement.h, win32_window.cpp).
+//  [X] Title: the caption, UTF-16, as the window's text.
+//  [X] Density: per-monitor (v2, declared in the manifest): the monitor's density as the window is built,
+//      WM_DPICHANGED as a DpiChange and the suggested size (win32_dpi.cpp).
+//  [X] File reading: forms_files_win32 (read_file.cpp: CreateFileW, others may only read while it reads).
+//  [X] Text engine: GDI glyphs (forms_text_gdi, gdi_font_engine.cpp).
+//  [ ] Announcements: not here: the desktop's screen reader reads the window itself.
+//  [X] Halt: std::exit with the exit code.
+//  [ ] Lost display: not here: a Windows program has no connection to a display that could be lost.
+//  [ ] Game controllers: not yet.
+//  [ ] Full screen: not yet.
+//  [ ] Language: not yet.
+// Missing features: announcements (not needed on the desktop), game controllers, full screen, language.
 #include "forms/win32/win32_backend.h"
 
 #include <algorithm>

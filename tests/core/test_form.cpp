@@ -18,7 +18,8 @@ const TFormDefinition<TTestForm> kDefinition = {
     .OnKeyDown = &TTestForm::FormKeyDown,
     .OnMouseDown = &TTestForm::FormMouseDown,
     .OnPaint = &TTestForm::FormPaint,
-    .Timer1 = {.Field = &TTestForm::Timer1, .Interval = 100, .Enabled = true, .OnTimer = &TTestForm::Timer1Timer},
+    .Timers = {{.Field = &TTestForm::Timer1, .Interval = 100, .Enabled = true,
+                .OnTimer = &TTestForm::Timer1Timer}},
 };
 }  // namespace
 

@@ -69,7 +69,8 @@ const TFormDefinition<TProbeForm> kDefinition = {
     .OnKeyDown = &TProbeForm::FormKeyDown,
     .OnMouseDown = &TProbeForm::FormMouseDown,
     .OnPaint = &TProbeForm::FormPaint,
-    .Timer1 = {.Field = &TProbeForm::Timer1, .Interval = 250, .Enabled = true, .OnTimer = &TProbeForm::Timer1Timer},
+    .Timers = {{.Field = &TProbeForm::Timer1, .Interval = 250, .Enabled = true,
+                .OnTimer = &TProbeForm::Timer1Timer}},
 };
 
 TProbeForm::TProbeForm(TComponent* Owner) : TForm(Owner) { ReadFormDefinition(this, kDefinition); }

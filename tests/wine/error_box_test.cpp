@@ -68,7 +68,8 @@ const TFormDefinition<TBoxForm> kDefinition = {
     .OnKeyDown = &TBoxForm::FormKeyDown,
     .OnMouseDown = &TBoxForm::FormMouseDown,
     .OnPaint = &TBoxForm::FormPaint,
-    .Timer1 = {.Field = &TBoxForm::Timer1, .Interval = 50, .Enabled = true, .OnTimer = &TBoxForm::Timer1Timer},
+    .Timers = {{.Field = &TBoxForm::Timer1, .Interval = 50, .Enabled = true,
+                .OnTimer = &TBoxForm::Timer1Timer}},
 };
 
 TBoxForm::TBoxForm(TComponent* Owner) : TForm(Owner) { ReadFormDefinition(this, kDefinition); }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/core/platform.h"
+#include "forms/core/file_reader.h"
 #include "forms/win32/wide_text.h"
 
 namespace {
