@@ -12,6 +12,7 @@
 #include "forms/core/canvas_recording.h"
 #include "forms/core/font_engine.h"
 #include "forms/core/frame.h"
+#include "forms/core/icon.h"
 #include "forms/headless/headless.h"
 #include "tests/support/screen_text.h"
 
@@ -29,6 +30,29 @@ F* StartWithFace(F*& reference, forms::FontEngine* fonts, forms::CanvasRecording
   forms::Application->MainForm->ShowWindow();
   forms::headless::Pump();
   return reference;
+}
+
+// What a player sees of a program's window: the caption, where the window opens, its client area and its
+// icon.
+struct ShownWindow {
+  std::string caption_utf8;
+  int left = 0, top = 0;  // the window's outer corner
+  int client_width = 0, client_height = 0;
+  const forms::TIconTable* icon = nullptr;
+};
+
+// Checks the window the started program shows against `expected`: the caption and place the window system
+// is given, the size of the client area the program draws on, and the icon's pixels.
+inline void ExpectShownWindow(const ShownWindow& expected) {
+  const forms::platform::WindowDesign& window = forms::headless::WindowDefinition();
+  EXPECT_EQ(window.caption_utf8, expected.caption_utf8);
+  EXPECT_EQ(window.left, expected.left);
+  EXPECT_EQ(window.top, expected.top);
+  EXPECT_EQ(forms::headless::Screen().Width(), expected.client_width);
+  EXPECT_EQ(forms::headless::Screen().Height(), expected.client_height);
+  ASSERT_NE(expected.icon, nullptr);
+  EXPECT_EQ(window.icon_size, forms::TIconTable::kSize);
+  EXPECT_EQ(window.icon_argb, forms::IconToArgb(*expected.icon));
 }
 
 // A headless session under the program's file name, with the program's globals reset.
