@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command (README, "Test"; CI runs it through .ci/run):
 #
-#   scripts/test.sh           everything below, about 25 minutes on a 2-core machine with the packages installed
+#   scripts/test.sh           everything below (how long it takes, measured: README, "Test")
 #   scripts/test.sh --quick   steps 1 and 2 only: one build, its unit and end-to-end tests, for daily work
 #
 #   1. packages: installs the missing build and test packages (scripts/setup.sh), nothing else;

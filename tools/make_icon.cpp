@@ -2,6 +2,7 @@
 // grey drop shadow on a transparent background, in the standard Windows 16-colour palette.
 //
 // Usage: make_icon ICO_OUT INC_OUT [SIZE PNG_OUT]...
+//        make_icon --enlarged SIZE PNG_OUT
 //
 // ICO_OUT is a Windows .ico for the Windows resource file, holding the icon rendered at each size a screen
 // of the usual densities asks for (16 to 96 pixels: the small and large icons at 100 % to 300 %), each a
@@ -11,6 +12,10 @@
 // only exactly rounded arithmetic and a fixed sine polynomial, and each pixel's colour is a majority vote
 // of 4 x 4 samples, so there are no blending rounding questions. Every size is rendered from the same
 // drawing, laid out on a 32-unit square.
+//
+// The second form writes the 32 x 32 picture (the one INC_OUT holds) enlarged to SIZE, a multiple of 32 up
+// to 1024, each pixel a SIZE/32 square block so that the pixel art stays crisp: the icons of the desktop's
+// icon theme, which the install puts in place.
 
 #include <array>
 #include <cmath>
@@ -22,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "fixed_sine.h"
+#include "forms/core/icon.h"
 #include "forms/png/png_writer.h"
 
 namespace {
@@ -31,9 +38,11 @@ constexpr int kSub = 4;
 // The sizes in the .ico: small icons (16 at 100 %, 20, 24, 32 at 200 %) and large ones (32 at 100 %, 40,
 // 48, 64 at 200 %, 96 at 300 %).
 constexpr int kIcoSizes[] = {16, 20, 24, 32, 40, 48, 64, 96};
-constexpr double kPi = 3.14159265358979323846;
+using tools::cosine;
+using tools::kPi;
+using tools::sine;
 
-// Palette indices of the standard Windows 16-colour palette.
+// Indices into the standard Windows 16-colour palette (forms::kPalette16).
 enum Colour : int {
   kBlack = 0,
   kMaroon = 1,
@@ -53,48 +62,6 @@ enum Colour : int {
   kWhite = 15,
   kTransparent = 16,
 };
-
-constexpr std::array<std::array<std::uint8_t, 3>, 16> kPalette{{
-    {0x00, 0x00, 0x00},
-    {0x80, 0x00, 0x00},
-    {0x00, 0x80, 0x00},
-    {0x80, 0x80, 0x00},
-    {0x00, 0x00, 0x80},
-    {0x80, 0x00, 0x80},
-    {0x00, 0x80, 0x80},
-    {0xC0, 0xC0, 0xC0},
-    {0x80, 0x80, 0x80},
-    {0xFF, 0x00, 0x00},
-    {0x00, 0xFF, 0x00},
-    {0xFF, 0xFF, 0x00},
-    {0x00, 0x00, 0xFF},
-    {0xFF, 0x00, 0xFF},
-    {0x00, 0xFF, 0xFF},
-    {0xFF, 0xFF, 0xFF},
-}};
-
-// sin(x) from a Taylor polynomial after reduction to [-pi/2, pi/2], independent of the platform's libm.
-double sine(double x) {
-  const double two_pi = 2.0 * kPi;
-  x -= two_pi * std::floor(x / two_pi + 0.5);
-  if (x > kPi / 2) {
-    x = kPi - x;
-  } else if (x < -kPi / 2) {
-    x = -kPi - x;
-  }
-  const double x2 = x * x;
-  double term = x;
-  double sum = x;
-  for (int k = 1; k <= 8; ++k) {
-    term *= -x2 / ((2.0 * k) * (2.0 * k + 1.0));
-    sum += term;
-  }
-  return sum;
-}
-
-double cosine(double x) {
-  return sine(x + kPi / 2);
-}
 
 // The flag: a 24 x 21 cloth whose rows ripple up and down along its width. Returns the palette index at
 // point (x, y), or kTransparent off the cloth and in the gaps between its four patches.
@@ -206,10 +173,10 @@ std::vector<std::uint8_t> ico(const std::vector<Image>& images) {
     put32(out, 0);
     put32(out, 16);  // biClrUsed
     put32(out, 0);
-    for (const auto& rgb : kPalette) {
-      out.push_back(rgb[2]);
-      out.push_back(rgb[1]);
-      out.push_back(rgb[0]);
+    for (const std::uint32_t rgb : forms::kPalette16) {
+      out.push_back(static_cast<std::uint8_t>(rgb & 0xff));          // blue
+      out.push_back(static_cast<std::uint8_t>((rgb >> 8) & 0xff));   // green
+      out.push_back(static_cast<std::uint8_t>((rgb >> 16) & 0xff));  // red
       out.push_back(0);
     }
     const auto index = [](int c) { return c == kTransparent ? 0 : c; };
@@ -259,7 +226,7 @@ bool write_file(const char* path, const void* data, std::size_t size) {
 // The picture as an indexed PNG: entry 0 transparent, 1 + the colour's index otherwise.
 std::vector<std::uint8_t> png(const Image& image) {
   std::vector<std::uint32_t> palette = {0};
-  for (const auto& rgb : kPalette) palette.push_back((std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2]);
+  palette.insert(palette.end(), forms::kPalette16.begin(), forms::kPalette16.end());
   std::vector<std::uint8_t> pixels;
   for (const auto& row : image) {
     for (const int colour : row) pixels.push_back(static_cast<std::uint8_t>(colour == kTransparent ? 0 : colour + 1));
@@ -269,12 +236,43 @@ std::vector<std::uint8_t> png(const Image& image) {
   return forms::png::Encode({forms::png::Image::Kind::Indexed, size, size, std::move(pixels), std::move(palette), {0}});
 }
 
-}  // namespace
+// The picture with each pixel made a `factor` x `factor` block.
+Image enlarged(const Image& image, std::size_t factor) {
+  const std::size_t size = image.size() * factor;
+  Image out(size, std::vector<int>(size));
+  for (std::size_t y = 0; y < size; ++y) {
+    for (std::size_t x = 0; x < size; ++x) out[y][x] = image[y / factor][x / factor];
+  }
+  return out;
+}
 
-int main(int argc, char** argv) {
-  if (argc < 3 || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: %s ICO_OUT INC_OUT [SIZE PNG_OUT]...\n", argc > 0 ? argv[0] : "make_icon");
+// A whole number written in full in `text`, else 0.
+int whole_number(const char* text) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return end != text && *end == '\0' && value > 0 && value <= 1 << 20 ? static_cast<int>(value) : 0;
+}
+
+// make_icon --enlarged SIZE PNG_OUT
+int write_enlarged(const char* size_text, const char* path) {
+  const int size = whole_number(size_text);
+  if (size < kSize || size > 1024 || size % kSize != 0) {
+    std::fprintf(stderr, "make_icon: size %s is not a multiple of %d up to 1024\n", size_text, kSize);
     return 2;
+  }
+  const std::vector<std::uint8_t> picture = png(enlarged(render(kSize), static_cast<std::size_t>(size / kSize)));
+  return write_file(path, picture.data(), picture.size()) ? 0 : 1;
+}
+
+// make_icon ICO_OUT INC_OUT [SIZE PNG_OUT]...
+int write_assets(int argc, char** argv) {
+  // Every size is checked before anything is written.
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const int size = whole_number(argv[i]);
+    if (size < 16 || size > 1024) {
+      std::fprintf(stderr, "make_icon: size %s is not between 16 and 1024\n", argv[i]);
+      return 2;
+    }
   }
   std::vector<Image> images;
   for (const int size : kIcoSizes) images.push_back(render(size));
@@ -283,13 +281,21 @@ int main(int argc, char** argv) {
   if (!write_file(argv[1], icon.data(), icon.size())) return 1;
   if (!write_file(argv[2], text.data(), text.size())) return 1;
   for (int i = 3; i + 1 < argc; i += 2) {
-    const int size = std::atoi(argv[i]);
-    if (size < 16 || size > 1024) {
-      std::fprintf(stderr, "make_icon: size %s is not between 16 and 1024\n", argv[i]);
-      return 2;
-    }
-    const std::vector<std::uint8_t> picture = png(render(size));
+    const std::vector<std::uint8_t> picture = png(render(whole_number(argv[i])));
     if (!write_file(argv[i + 1], picture.data(), picture.size())) return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--enlarged") {
+    if (argc == 4) return write_enlarged(argv[2], argv[3]);
+  } else if (argc >= 3 && argc % 2 == 1) {
+    return write_assets(argc, argv);
+  }
+  const char* name = argc > 0 ? argv[0] : "make_icon";
+  std::fprintf(stderr, "usage: %s ICO_OUT INC_OUT [SIZE PNG_OUT]...\n       %s --enlarged SIZE PNG_OUT\n", name, name);
+  return 2;
 }

@@ -18,38 +18,19 @@
 #include <utility>
 #include <vector>
 
+#include "fixed_sine.h"
+
 namespace {
 
 constexpr int kWidth = 601;
 constexpr int kHeight = 437;
 constexpr int kSub = 4;  // samples per pixel along each axis (4 x 4 supersampling)
-constexpr double kPi = 3.14159265358979323846;
+using tools::cosine;
+using tools::kPi;
+using tools::sine;
 
 // ---------------------------------------------------------------------------------------------
 // Arithmetic helpers
-
-// sin(x) from a Taylor polynomial after reduction to [-pi/2, pi/2]; accurate to ~1e-11 there.
-double sine(double x) {
-  const double two_pi = 2.0 * kPi;
-  x -= two_pi * std::floor(x / two_pi + 0.5);
-  if (x > kPi / 2) {
-    x = kPi - x;
-  } else if (x < -kPi / 2) {
-    x = -kPi - x;
-  }
-  const double x2 = x * x;
-  double term = x;
-  double sum = x;
-  for (int k = 1; k <= 8; ++k) {
-    term *= -x2 / ((2.0 * k) * (2.0 * k + 1.0));
-    sum += term;
-  }
-  return sum;
-}
-
-double cosine(double x) {
-  return sine(x + kPi / 2);
-}
 
 double radians(double degrees) {
   return degrees * kPi / 180.0;

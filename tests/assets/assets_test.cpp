@@ -72,10 +72,6 @@ int run_args(const std::string& program, const std::vector<std::string>& args) {
   return std::system(command.c_str());
 }
 
-int run(const std::string& program, const std::vector<fs::path>& paths) {
-  return run_args(program, std::vector<std::string>(paths.begin(), paths.end()));
-}
-
 // ---------------------------------------------------------------------------------------------
 // The committed files are byte-identical to freshly generated ones.
 
@@ -119,14 +115,56 @@ TEST(CommittedAssets, MatchFreshOutputOfTheirGenerators) {
   }
 }
 
-TEST(CommittedAssets, GeneratorsRefuseMissingOutputArguments) {
-  // A generator run without its output names must fail rather than write somewhere unexpected.
+TEST(CommittedAssets, GeneratorsRefuseMissingOutputArgumentsAndSizesTheyCannotDraw) {
+  // A generator run without its output names, or with a size it cannot draw, must fail rather than write
+  // anything.
   ScratchDir scratch;
-  EXPECT_NE(run(DUEL_MAKE_KEY_BMP, {}), 0);
-  EXPECT_NE(run(DUEL_MAKE_ICON, {scratch.path() / "icon.ico"}), 0);
-  // A picture's size without its file name.
-  EXPECT_NE(run(DUEL_MAKE_ICON, {scratch.path() / "icon.ico", scratch.path() / "icon_pixels.inc", "192"}), 0);
-  EXPECT_TRUE(fs::is_empty(scratch.path()));
+  const std::string ico = (scratch.path() / "icon.ico").string(), inc = (scratch.path() / "icon_pixels.inc").string();
+  const std::string png = (scratch.path() / "icon.png").string();
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+  } refused[] = {
+      {DUEL_MAKE_KEY_BMP, {}},
+      {DUEL_MAKE_ICON, {ico}},
+      {DUEL_MAKE_ICON, {ico, inc, "192"}},  // a picture's size without its file name
+      {DUEL_MAKE_ICON, {ico, inc, "8", png}},
+      {DUEL_MAKE_ICON, {ico, inc, "192px", png}},
+      {DUEL_MAKE_ICON, {"--enlarged", "64"}},
+      {DUEL_MAKE_ICON, {"--enlarged", "48", png}},  // not a whole enlargement of 32
+      {DUEL_MAKE_ICON, {"--enlarged", "2048", png}},
+      {DUEL_MAKE_ICON, {"--enlarged", "", png}},
+  };
+  for (const auto& r : refused) {
+    std::string call = r.program;
+    for (const auto& a : r.args) call += " '" + a + "'";
+    EXPECT_NE(run_args(r.program, r.args), 0) << call;
+    EXPECT_TRUE(fs::is_empty(scratch.path())) << call;
+  }
+}
+
+// The icon theme's PNGs: the 32 x 32 picture enlarged, so at 32 they are the picture drawn at 32, and each
+// is as large as asked.
+TEST(CommittedAssets, EnlargedIconAt32IsThePictureDrawnAt32) {
+  ScratchDir scratch;
+  const fs::path drawn = scratch.path() / "drawn.png", enlarged = scratch.path() / "enlarged.png";
+  ASSERT_EQ(run_args(DUEL_MAKE_ICON, {(scratch.path() / "icon.ico").string(),
+                                      (scratch.path() / "icon_pixels.inc").string(), "32", drawn.string()}),
+            0);
+  ASSERT_EQ(run_args(DUEL_MAKE_ICON, {"--enlarged", "32", enlarged.string()}), 0);
+  EXPECT_EQ(read_bytes(enlarged), read_bytes(drawn));
+  for (const char* size : {"64", "256", "1024"}) {
+    ASSERT_EQ(run_args(DUEL_MAKE_ICON, {"--enlarged", size, enlarged.string()}), 0) << size;
+    const auto bytes = read_bytes(enlarged);
+    ASSERT_GE(bytes.size(), 24u) << size;
+    // The IHDR chunk's width and height, big-endian.
+    const auto be32 = [&](std::size_t at) {
+      return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+             bytes[at + 3];
+    };
+    EXPECT_EQ(be32(16), static_cast<std::uint32_t>(std::stoi(size))) << size;
+    EXPECT_EQ(be32(20), static_cast<std::uint32_t>(std::stoi(size))) << size;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,13 +1,17 @@
 // The layer's own error box: its picture on a frame pre-filled with an odd colour, how it wraps its
-// text, and what dismisses it. The fake font makes every character a 4 × 7 block 6 pixels apart.
+// text, and what dismisses it. The test fonts make every character a 4 × 7 block 6 pixels apart: all
+// alike (the fake font), or each one its own, so that the texts can be read back as drawn (the coded font).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "forms/core/error_box.h"
+#include "tests/support/coded_font.h"
 #include "tests/support/fake_font.h"
 #include "tests/support/pixels.h"
 
@@ -15,6 +19,7 @@ namespace {
 
 using namespace forms;
 using testing_support::AllPixels;
+using testing_support::CodedFontEngine;
 using testing_support::CountPixels;
 using testing_support::FakeFontEngine;
 
@@ -33,7 +38,7 @@ Frame Picture(const ErrorBoxView& box) {
 Rect Inside(const Rect& r, int by) { return {r.Left + by, r.Top + by, r.Right - by, r.Bottom - by}; }
 
 TEST(ErrorBoxView, DrawsTheStopIconTheTextAndTheFocusedOkButton) {
-  FakeFontEngine fonts;
+  CodedFontEngine fonts;
   const ErrorBoxView box("duelpick", "Stream read error.", fonts);
   EXPECT_EQ(box.Title(), "duelpick");
   const Frame frame = Picture(box);
@@ -56,8 +61,8 @@ TEST(ErrorBoxView, DrawsTheStopIconTheTextAndTheFocusedOkButton) {
   EXPECT_GE(text.Left, icon.Right + 8);
   EXPECT_EQ(text.Right - text.Left, 18 * FakeFontEngine::kAdvance);
   EXPECT_EQ(box.Lines(), std::vector<std::string>{"Stream read error."});
-  EXPECT_EQ(CountPixels(frame, text, kBlack), 16 * 4 * 7) << "16 blocks; the spaces have none";
-  EXPECT_EQ(CountPixels(frame, {0, 0, box.Width(), box.ButtonArea().Top}, kBlack), 16 * 4 * 7)
+  EXPECT_EQ(CodedFontEngine::Read(frame, text.Left, text.Top, text.Right, kBlack), U"Stream read error.");
+  EXPECT_EQ(CountPixels(frame, {0, 0, box.Width(), box.ButtonArea().Top}, kBlack), CountPixels(frame, text, kBlack))
       << "nothing black above the button but the text";
   EXPECT_GE(box.Width() - text.Right, 8) << "right margin";
 
@@ -76,7 +81,16 @@ TEST(ErrorBoxView, DrawsTheStopIconTheTextAndTheFocusedOkButton) {
   const Rect focus = Inside(button, 4);
   EXPECT_EQ(frame.At(focus.Left, focus.Top), kBlack);
   EXPECT_EQ(frame.At(focus.Left + 1, focus.Top), kFace);
-  EXPECT_EQ(CountPixels(frame, Inside(button, 5), kBlack), 2 * 4 * 7) << "the two letters of OK";
+  // The caption, read as drawn, and nothing else black inside the focus rectangle.
+  const Rect caption = Inside(button, 5);
+  EXPECT_EQ(CodedFontEngine::ReadWithin(frame, caption, kBlack), U"OK");
+  int ink_left = caption.Right, ink_right = caption.Left;
+  for (int x = caption.Left; x < caption.Right; ++x) {
+    if (CountPixels(frame, {x, caption.Top, x + 1, caption.Bottom}, kBlack) == 0) continue;
+    ink_left = std::min(ink_left, x);
+    ink_right = std::max(ink_right, x + 1);
+  }
+  EXPECT_LE(std::abs((ink_left - button.Left) - (button.Right - ink_right)), 1) << "the caption centred";
 }
 
 // On a denser screen the box grows as the game does: at a whole factor everything but the text is the
@@ -141,6 +155,9 @@ struct WrapCase {
   std::vector<std::string> lines;
 };
 
+// A failing case names itself.
+void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
+
 std::string Repeat(const std::string& piece, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += piece;
@@ -169,11 +186,19 @@ const WrapCase kWrapCases[] = {
 
 class ErrorBoxWrapping : public ::testing::TestWithParam<WrapCase> {};
 
-TEST_P(ErrorBoxWrapping, WrapsAsTheMessageBoxDoes) {
-  FakeFontEngine fonts;
+TEST_P(ErrorBoxWrapping, WrapsAsTheMessageBoxDoesAndDrawsEachLine) {
+  CodedFontEngine fonts;
   const ErrorBoxView box("t", GetParam().text, fonts);
   const std::vector<std::string> lines = box.Lines();
   EXPECT_EQ(lines, GetParam().lines);
+  // Each line on the picture, read back where it stands.
+  const Frame frame = Picture(box);
+  const Rect text = box.TextArea();
+  for (size_t i = 0; i < GetParam().lines.size(); ++i) {
+    EXPECT_EQ(CodedFontEngine::Read(frame, text.Left, text.Top + static_cast<int>(i) * 11, text.Right, kBlack),
+              CodedFontEngine::Characters(GetParam().lines[i]))
+        << "line " << i;
+  }
   EXPECT_LE(box.TextArea().Right - box.TextArea().Left, ErrorBoxView::kMaxTextWidth);
   EXPECT_EQ(box.TextArea().Bottom - box.TextArea().Top, static_cast<int>(lines.size()) * 11);
   // A text taller than the icon pushes the button down.

@@ -8,10 +8,8 @@
 
 #include "duelpad/form1.h"
 #include "duelpad/screen_texts.h"
-#include "forms/core/font_engine.h"
-#include "forms/headless/headless.h"
 #include "tests/support/pixels.h"
-#include "tests/support/screen_text.h"
+#include "tests/support/program_fixture.h"
 
 namespace duelpad_test {
 
@@ -28,38 +26,9 @@ inline const Pixel kBlack = ColorToPixel(clBlack);
 // The square's inside, away from its outline.
 inline constexpr Rect kSquareInside{251, 51, 349, 149};
 
-struct DuelpadFixture : ::testing::Test {
-  DuelpadFixture() : session("duelpad") { duelpad::ResetProgramState(); }
-
-  // Starts the program: built, created, shown and first painted. The recording starts before the
-  // first paint. The window draws its texts with `fonts` when one is given, else with the machine's.
-  duelpad::TForm1* Start(FontEngine* fonts = nullptr) {
-    Application->Initialize();
-    Application->CreateForm(duelpad::Form1);
-    if (fonts != nullptr) duelpad::Form1->Canvas->SetFontEngine(fonts);
-    duelpad::Form1->Canvas->AttachRecording(&recording);
-    Application->MainForm->ShowWindow();
-    headless::Pump();
-    return duelpad::Form1;
-  }
-
-  std::vector<std::string> TakeSteps() {
-    std::vector<std::string> lines = recording.Lines();
-    recording.Clear();
-    return lines;
-  }
-
-  const Frame& Screen() const { return headless::Screen(); }
-
-  static Rect TextBox(int x, int y, int size, const AnsiString& text) {
-    return testing_support::TextBox(x, y, size, text);
-  }
-  static bool ShowsText(int x, int y, int size, TColor colour, TColor brush, const AnsiString& text) {
-    return testing_support::ShowsText(headless::Screen(), x, y, size, colour, brush, text);
-  }
-
-  headless::Session session;
-  CanvasRecording recording;
+struct DuelpadFixture
+    : testing_support::ProgramFixture<duelpad::TForm1, duelpad::Form1, duelpad::ResetProgramState> {
+  DuelpadFixture() : ProgramFixture("duelpad") {}
 };
 
 // The steps of a full repaint, with the text cells on `brush` and the stored labels and sign.

@@ -56,84 +56,38 @@ TEST_F(GameFixture, TheFourOutcomesOfAReveal) {
     Start();
     PlayUpToTheReveal(o.keys);
     EXPECT_TRUE(headless::Announcements().empty()) << o.name << ": told before the reveal";
+    const Frame before = Screen();
     headless::Advance(1);
     EXPECT_EQ(headless::Announcements(), std::vector<std::string>{o.announced}) << o.name;
-    EXPECT_EQ(ShowsText(30, 100, 26, clNavy, clBtnFace, kNotMoved), o.left_mark) << o.name;
-    EXPECT_EQ(ShowsText(370, 100, 26, clNavy, clBtnFace, kNotMoved), o.right_mark) << o.name;
+    // The screen is the one before with the square blue and, in navy on the face colour, the marks or both
+    // words and the sign, and the scores of a judged game drawn on it: nothing else.
+    Frame expected = before;
+    expected.Fill({250, 50, 350, 150}, kBlue);
+    const auto draw = [&](int x, int y, int size, TColor colour, const AnsiString& text) {
+      testing_support::DrawText(expected, x, y, size, colour, clBtnFace, text);
+    };
+    if (o.left_mark) draw(30, 100, 26, clNavy, kNotMoved);
+    if (o.right_mark) draw(370, 100, 26, clNavy, kNotMoved);
     if (*o.sign) {
-      EXPECT_TRUE(ShowsText(40, 100, 26, clNavy, clBtnFace, Utf8ToAnsi(o.left_label))) << o.name;
-      EXPECT_TRUE(ShowsText(380, 100, 26, clNavy, clBtnFace, Utf8ToAnsi(o.right_label))) << o.name;
-      EXPECT_TRUE(ShowsText(270, 160, 54, clNavy, clBtnFace, o.sign)) << o.name;
-    } else {
-      // The other player's choice is not shown: no navy beyond the marks.
-      EXPECT_EQ(NavyIn({0, 150, 617, 266}), 0) << o.name;
+      draw(40, 100, 26, clNavy, Utf8ToAnsi(o.left_label));
+      draw(380, 100, 26, clNavy, Utf8ToAnsi(o.right_label));
+      draw(270, 160, 54, clNavy, o.sign);
+      draw(20, 5, 36, clGreen, IntToStr(o.left_score));
+      draw(550, 5, 36, clGreen, IntToStr(o.right_score));
     }
+    std::string difference;
+    EXPECT_TRUE(testing_support::SameFrames(Screen(), expected, &difference)) << o.name << ": " << difference;
     EXPECT_EQ(AnsiToUtf8(duelpad::Game.LeftLabel), o.left_label) << o.name;
     EXPECT_EQ(AnsiToUtf8(duelpad::Game.RightLabel), o.right_label) << o.name;
     EXPECT_EQ(duelpad::Game.ResultSign, o.sign) << o.name;
     EXPECT_EQ(duelpad::Game.LeftScore, o.left_score) << o.name;
     EXPECT_EQ(duelpad::Game.RightScore, o.right_score) << o.name;
-    EXPECT_TRUE(AllPixels(Screen(), kSquareInside, kBlue)) << o.name;
     EXPECT_FALSE(duelpad::Form1->Timer1->Enabled) << o.name;
     EXPECT_EQ(duelpad::SignalPhase, 3) << o.name;
-  }
-}
 
-TEST_F(GameFixture, RevealFollowsItsSteps) {
-  const std::vector<std::string> square = {
-      "Pen.Color := clBlue",
-      "Brush.Color := clBlue",
-      "Rectangle(250, 50, 350, 150) pen clBlue brush clBlue",
-      "Font.Color := clNavy",
-      "Brush.Color := clBtnFace",
-      "Font.Size := 26",
-  };
-  struct Case {
-    const char* name;
-    std::vector<WORD> keys;
-    bool judged;
-    std::vector<std::string> after_the_square;
-  };
-  const Case cases[] = {
-      {"a judged game",
-       {'Z', VK_NEXT},  // keypad 3 with Num Lock off
-       true,
-       {
-           "TextOut(40, 100, \"  КАМЕНЬ\") font 26 clNavy on clBtnFace",
-           "TextOut(380, 100, \"  БУМАГА\") font 26 clNavy on clBtnFace",
-           "Font.Size := 54",
-           "TextOut(270, 160, \"<\") font 54 clNavy on clBtnFace",
-           "Font.Size := 36",
-           "Font.Color := clGreen",
-           "TextOut(20, 5, \"0\") font 36 clGreen on clBtnFace",
-           "TextOut(550, 5, \"1\") font 36 clGreen on clBtnFace",
-           "Font.Size := 26",
-           "Font.Color := clNavy",
-       }},
-      {"no choices: both sides marked, no scores drawn",
-       {},
-       false,
-       {
-           "TextOut(30, 100, \"НЕ СХОДИЛ\") font 26 clNavy on clBtnFace",
-           "TextOut(370, 100, \"НЕ СХОДИЛ\") font 26 clNavy on clBtnFace",
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    headless::Session s("duelpad");
-    duelpad::ResetProgramState();
-    Start();
-    PlayUpToTheReveal(c.keys);
-    TakeSteps();
-    headless::Advance(1);
-    std::vector<std::string> expected = square;
-    expected.insert(expected.end(), c.after_the_square.begin(), c.after_the_square.end());
-    EXPECT_EQ(TakeSteps(), expected);
-    if (c.judged) {  // the words, the sign and the new score on the screen
-      EXPECT_GT(NavyIn(TextBox(40, 100, 26, rules::KeyboardLabels().Rock)), 100);
-      EXPECT_GT(NavyIn(TextBox(270, 160, 54, "<")), 50);
-      EXPECT_GT(CountPixels(Screen(), TextBox(550, 5, 36, "1"), kGreen), 50);
-    }
+    // The reveal leaves the brush in the face colour: the next repaint's text cells take it.
+    headless::Expose();
+    EXPECT_TRUE(ShowsText(217, 5, 20, clBlack, clBtnFace, duelpad::TitleText())) << o.name;
   }
 }
 

@@ -1,4 +1,5 @@
 // The keyboard edition's window: its definition, creation, repaint and ending.
+#include "assets/program_icon.h"
 #include "tests/duelpad/duelpad_fixture.h"
 #include "tests/support/fake_font.h"
 
@@ -8,20 +9,10 @@ namespace {
 using testing_support::AllPixels;
 using testing_support::CountPixels;
 
-TEST_F(DuelpadFixture, WindowIsBuiltFromItsDefinition) {
+// The caption is the three words joined by hyphens and fourteen spaces.
+TEST_F(DuelpadFixture, WindowOpensWithItsCaptionPlaceSizeAndIcon) {
   Start();
-  const platform::WindowDesign& window = headless::WindowDefinition();
-  EXPECT_EQ(window.caption_utf8, "КАМЕНЬ-НОЖНИЦЫ-БУМАГА              ");
-  EXPECT_EQ(duelpad::Form1->Caption.size(), 35u);
-  EXPECT_EQ(window.client_width, 617);
-  EXPECT_EQ(window.client_height, 266);
-  EXPECT_EQ(window.left, 320);
-  EXPECT_EQ(window.top, 288);
-  EXPECT_EQ(window.icon_size, 32);
-  EXPECT_EQ(duelpad::Form1->Timer1->Interval, 2300u);
-  EXPECT_EQ(Application->Title, "duelpad");
-  EXPECT_EQ(duelpad::TitleText().size(), 14u);
-  EXPECT_EQ(duelpad::KeyLegendText().size(), 63u);
+  testing_support::ExpectShownWindow({"КАМЕНЬ-НОЖНИЦЫ-БУМАГА              ", 320, 288, 617, 266, &assets::ProgramIcon});
 }
 
 TEST_F(DuelpadFixture, CreationSwitchesTheTimerOffAndLeavesTheBrushForTheFirstPaint) {

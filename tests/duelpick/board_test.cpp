@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "assets/program_icon.h"
 #include "forms/core/font_engine.h"
 #include "tests/duelpick/duelpick_fixture.h"
 
@@ -19,18 +20,9 @@ const Pixel kGreen = ColorToPixel(clGreen);
 // A spot inside the left start box that no text covers.
 constexpr Rect kLeftBoxSpot{174, 372, 184, 376};
 
-TEST_F(DuelpickFixture, WindowIsBuiltFromItsDefinition) {
+TEST_F(DuelpickFixture, WindowOpensWithItsCaptionPlaceSizeAndIconAndNoErrorBox) {
   StartWithRealPicture();
-  const platform::WindowDesign& window = headless::WindowDefinition();
-  EXPECT_EQ(window.caption_utf8, "КАМЕНЬ НОЖНИЦЫ БУМАГА");
-  EXPECT_EQ(window.client_width, 601);
-  EXPECT_EQ(window.client_height, 437);
-  EXPECT_EQ(window.left, 320);
-  EXPECT_EQ(window.top, 288);
-  EXPECT_EQ(window.icon_size, 32);
-  EXPECT_EQ(Application->Title, "duelpick");
-  EXPECT_EQ(duelpick::PickCount, 3);
-  EXPECT_FALSE(duelpick::Form1->Timer1->Enabled);
+  testing_support::ExpectShownWindow({"КАМЕНЬ НОЖНИЦЫ БУМАГА", 320, 288, 601, 437, &assets::ProgramIcon});
   EXPECT_TRUE(headless::ErrorBoxes().empty());
 }
 

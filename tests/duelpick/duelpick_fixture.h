@@ -12,9 +12,8 @@
 
 #include "duelpick/board_layout.h"
 #include "duelpick/form1.h"
-#include "forms/headless/headless.h"
 #include "tests/support/pixels.h"
-#include "tests/support/screen_text.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/working_folder.h"
 
 namespace duelpick_test {
@@ -41,48 +40,26 @@ class TemporaryFolder : public support::WorkingFolder {
   }
 };
 
-struct DuelpickFixture : ::testing::Test {
-  DuelpickFixture() : session("duelpick") { duelpick::ResetProgramState(); }
+// The folder comes first, so that the program's session starts and ends inside it.
+struct InTemporaryFolder {
+  TemporaryFolder folder;
+};
+
+struct DuelpickFixture
+    : InTemporaryFolder,
+      testing_support::ProgramFixture<duelpick::TForm1, duelpick::Form1, duelpick::ResetProgramState> {
+  DuelpickFixture() : ProgramFixture("duelpick") {}
 
   void WritePicture(const std::vector<uint8_t>& bytes) {
     std::ofstream out(folder.Path() / "key.bmp", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
-  // Starts the program: built, created (reading key.bmp), shown and first painted. The recording starts
-  // before the first paint.
-  duelpick::TForm1* Start() {
-    Application->Initialize();
-    Application->CreateForm(duelpick::Form1);
-    duelpick::Form1->Canvas->AttachRecording(&recording);
-    Application->MainForm->ShowWindow();
-    headless::Pump();
-    return duelpick::Form1;
-  }
-
+  // Starts the program with the real picture as key.bmp.
   duelpick::TForm1* StartWithRealPicture() {
     WritePicture(ReadBytes(kRealPicture));
     return Start();
   }
-
-  std::vector<std::string> TakeSteps() {
-    std::vector<std::string> lines = recording.Lines();
-    recording.Clear();
-    return lines;
-  }
-
-  const Frame& Screen() const { return headless::Screen(); }
-
-  static Rect TextBox(int x, int y, int size, const AnsiString& text) {
-    return testing_support::TextBox(x, y, size, text);
-  }
-  static bool ShowsText(int x, int y, int size, TColor colour, TColor brush, const AnsiString& text) {
-    return testing_support::ShowsText(headless::Screen(), x, y, size, colour, brush, text);
-  }
-
-  TemporaryFolder folder;
-  headless::Session session;
-  CanvasRecording recording;
 };
 
 // The steps of one board drawing: the picture, the bar on `bar_brush`, the "*" marks in `star_colour`,

@@ -1,4 +1,6 @@
 // The mouse game cycle: start boxes, picks and the reveal.
+#include <tuple>
+
 #include "rules/labels.h"
 #include "tests/duelpick/duelpick_fixture.h"
 
@@ -142,39 +144,32 @@ TEST_F(GameFixture, ExampleGames) {
   }
 }
 
-TEST_F(GameFixture, RevealFollowsItsStepsAndShowsWordsSignAndScores) {
+// The reveal draws the board again (the words in black, the stars in the navy the reveal set, the navy
+// words it draws first covered by the picture), then the sign and the scores over it. The navy stays for
+// the next board drawing's stars; the sign does not.
+TEST_F(GameFixture, RevealShowsTheBoardThenTheSignAndScoresAndLeavesNavyForTheStars) {
   Press(kLeftBox);
   Press(kRock);
-  TakeSteps();
   Press(kScissors);
-  std::vector<std::string> expected = {
-      "Font.Color := clNavy",
-      "Brush.Color := clRed",
-      "Font.Size := 20",
-      "Brush.Color := clRed",
-      "TextOut(80, 30, \"  КАМЕНЬ  \") font 20 clNavy on clRed",
-      "TextOut(390, 30, \"НОЖНИЦЫ\") font 20 clNavy on clRed",
-  };
-  for (const std::string& step : BoardSteps("601x437", "clRed", "clNavy", "  КАМЕНЬ  ", "НОЖНИЦЫ", "1", "0")) {
-    expected.push_back(step);
-  }
-  for (const char* step : {"Font.Size := 26", "TextOut(295, 20, \">\") font 26 clGreen on clRed", "Font.Size := 36",
-                           "Font.Color := clGreen", "TextOut(20, 5, \"1\") font 36 clGreen on clRed",
-                           "TextOut(550, 5, \"0\") font 36 clGreen on clRed", "Font.Size := 26",
-                           "Font.Color := clNavy"}) {
-    expected.push_back(step);
-  }
-  EXPECT_EQ(TakeSteps(), expected);
+  const Frame revealed = Screen();
   EXPECT_TRUE(ShowsText(80, 30, 20, clBlack, clRed, rules::MouseLabels().Rock));
   EXPECT_TRUE(ShowsText(390, 30, 20, clBlack, clRed, rules::MouseLabels().Scissors));
   EXPECT_TRUE(ShowsText(295, 20, 26, clGreen, clRed, ">"));
   EXPECT_TRUE(ShowsText(20, 5, 36, clGreen, clRed, "1"));
+  EXPECT_TRUE(ShowsText(550, 5, 36, clGreen, clRed, "0"));
   EXPECT_TRUE(ShowsText(187, 375, 20, clNavy, clRed, "*"));
+  EXPECT_TRUE(ShowsText(425, 375, 20, clNavy, clRed, "*"));
 
-  // The next board drawing: stars in navy, the words again, the sign covered by the picture.
+  // The next board drawing: the same board, stars in navy, without the sign. Drawing the sign and the
+  // scores on it gives the reveal's screen exactly.
   headless::Expose();
+  Frame expected = Screen();
+  for (const auto& [x, y, size, text] : {std::tuple{295, 20, 26, ">"}, {20, 5, 36, "1"}, {550, 5, 36, "0"}}) {
+    testing_support::DrawText(expected, x, y, size, clGreen, clRed, text);
+  }
+  std::string difference;
+  EXPECT_TRUE(testing_support::SameFrames(revealed, expected, &difference)) << difference;
   EXPECT_TRUE(ShowsText(187, 375, 20, clNavy, clRed, "*"));
-  EXPECT_TRUE(ShowsText(80, 30, 20, clBlack, clRed, rules::MouseLabels().Rock));
   EXPECT_FALSE(ShowsText(295, 20, 26, clGreen, clRed, ">"));
   // An opening redraws the board: last words stay until the next reveal.
   Press(kRightBox);

@@ -15,6 +15,7 @@
 #include "tests/support/doubling_font.h"
 #include "tests/support/expected_picture.h"
 #include "tests/support/pixels.h"
+#include "tests/support/program_fixture.h"
 
 namespace testing_support {
 
@@ -25,18 +26,6 @@ inline forms::Frame Doubled(const forms::Frame& frame) {
     for (int x = 0; x < out.Width(); ++x) out.At(x, y) = frame.At(x / 2, y / 2);
   }
   return out;
-}
-
-// What the program's main routine does, up to the first paint, with `fonts` in place of the real face
-// when given (on the session's screen).
-template <class F>
-F* StartWithFace(F*& reference, forms::FontEngine* fonts) {
-  forms::Application->Initialize();
-  forms::Application->CreateForm(reference);
-  if (fonts != nullptr) reference->Canvas->SetFontEngine(fonts);
-  forms::Application->MainForm->ShowWindow();
-  forms::headless::Pump();
-  return reference;
 }
 
 // Enlarges the window to twice its client area and repaints it all; true when everything beyond the
