@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +186,18 @@ std::vector<View> Sway::ViewsOf(pid_t pid) {
     views.push_back(view);
   }
   return views;
+}
+
+Box Sway::Layout() {
+  std::istringstream in(Run("swaymsg -r -t get_outputs | jq -r '.[] | select(.active) | "
+                            "\"\\(.rect.x) \\(.rect.y) \\(.rect.width) \\(.rect.height)\"'"));
+  Box layout{0, 0, 0, 0};
+  int x = 0, y = 0, width = 0, height = 0;
+  while (in >> x >> y >> width >> height) {
+    layout = {std::min(layout.left, x), std::min(layout.top, y), std::max(layout.right, x + width),
+              std::max(layout.bottom, y + height)};
+  }
+  return layout;
 }
 
 Picture Sway::Capture(const Box& rect) {

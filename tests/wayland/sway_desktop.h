@@ -45,9 +45,15 @@ class Sway {
   void Kill();
   // Runs a sway command (swaymsg's argument); true when sway reports success.
   bool Command(const std::string& command);
+  // Pictures from now on in the pixels of an output of `scale` (grim's -s): the scale of the output
+  // they are taken on. At first, the scale sway started with.
+  void CaptureAt(int scale) { scale_ = scale; }
+  // The smallest box that holds every output, in the layout's units.
+  Box Layout();
   // The windows of process `pid`, in the tree's order.
   std::vector<View> ViewsOf(pid_t pid);
-  // What the output shows of `rect` (layout units), in the output's pixels: twice the size at scale 2.
+  // What the outputs show of `rect` (layout units), in the pixels of CaptureAt's scale: twice the size at
+  // scale 2.
   Picture Capture(const Box& rect);
   // What sway wrote, for a failure's report.
   std::string Log() const;
