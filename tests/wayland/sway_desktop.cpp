@@ -79,6 +79,7 @@ std::unique_ptr<Sway> Sway::Start(int scale, std::string* error) {
   }
   std::unique_ptr<Sway> sway(new Sway);
   sway->scale_ = scale;
+  sway->capture_scale_ = scale;
   std::string folder = std::string(base) + "/sway.XXXXXX";
   if (mkdtemp(folder.data()) == nullptr) {
     *error = "cannot make a runtime folder in " + std::string(base);
@@ -201,7 +202,9 @@ Box Sway::Layout() {
 }
 
 Picture Sway::Capture(const Box& rect) {
-  const std::string command = "grim -s " + std::to_string(scale_) + " -g '" + std::to_string(rect.left) + "," +
+  std::ostringstream scale;
+  scale << capture_scale_;
+  const std::string command = "grim -s " + scale.str() + " -g '" + std::to_string(rect.left) + "," +
                               std::to_string(rect.top) + " " + std::to_string(rect.Width()) + "x" +
                               std::to_string(rect.Height()) + "' -t ppm - 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");

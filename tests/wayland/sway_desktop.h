@@ -47,7 +47,7 @@ class Sway {
   bool Command(const std::string& command);
   // Pictures from now on in the pixels of an output of `scale` (grim's -s): the scale of the output
   // they are taken on. At first, the scale sway started with.
-  void CaptureAt(int scale) { scale_ = scale; }
+  void CaptureAt(double scale) { capture_scale_ = scale; }
   // The smallest box that holds every output, in the layout's units.
   Box Layout();
   // The windows of process `pid`, in the tree's order.
@@ -64,6 +64,7 @@ class Sway {
 
   pid_t pid_ = -1;
   int scale_ = 1;
+  double capture_scale_ = 1;
   std::string folder_;
   std::string environment_;  // "VAR=value ... " for the commands the tests run
 };

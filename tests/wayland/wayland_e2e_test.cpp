@@ -432,6 +432,58 @@ TEST_P(ScaleFollowTest, MovedToAnOutputOfAnotherScale) {
   ASSERT_NO_FATAL_FAILURE(ExpectCloseEnds());
 }
 
+// ---- Fractional scales ----
+
+// sway 1.7 tells the outputs' clients the next whole scale, but its xdg-output sizes give the true one,
+// which SDL takes: the program draws at that percentage itself (by the layer's rules), and SDL's viewport
+// hands the frame over at the window's size. At 1.25 that is pixel for pixel; at 1.5 and 1.75 the window
+// is a fraction of a pixel narrower on the output than the frame (617 × 1.5 = 925.5), and sway resamples
+// it: about 1 % of the pixels, along edges, differ from the frame (measured: 3819 of 369075 at 1.5, 6296
+// of 501735 at 1.75). A frame drawn at 200 % and scaled down would differ along every edge.
+TEST(WaylandFractionalTest, TheGameIsDrawnAtTheOutputsOwnPercentage) {
+  struct Case {
+    const char* scale;
+    double factor;
+    int dpi;
+    double differing;  // the share of pixels allowed to differ from the frame
+  };
+  for (const Case& c : {Case{"1.25", 1.25, 120, 0}, Case{"1.5", 1.5, 144, 0.02}, Case{"1.75", 1.75, 168, 0.02}}) {
+    SCOPED_TRACE(c.scale);
+    std::string error;
+    auto sway = Sway::Start(1, &error);
+    ASSERT_NE(sway, nullptr) << error;
+    ASSERT_TRUE(sway->Command(std::string("output HEADLESS-1 scale ") + c.scale));
+    sway->CaptureAt(c.factor);
+    LaunchedProgram program(Beside("duelpad"), fs::path(Beside("key.bmp")).parent_path().string());
+    ASSERT_TRUE(program.Started());
+    std::vector<View> views;
+    ASSERT_TRUE(PollUntil([&] { return (views = sway->ViewsOf(program.Pid())).size() == 1; }, kWindowTimeout));
+    ASSERT_TRUE(sway->Command("[pid=" + std::to_string(program.Pid()) + "] move absolute position 40 40"));
+    const Box window{40, 40, 40 + 617, 40 + 266};
+    ASSERT_TRUE(PollUntil([&] {
+      views = sway->ViewsOf(program.Pid());
+      return views.size() == 1 && views[0].rect == window;
+    }, kReactionTimeout));
+    const Picture frame = ToPicture(FirstScreen(Program::kDuelpad, c.dpi));
+    ASSERT_EQ(frame.Width(), static_cast<int>(617 * c.factor + 0.5));
+    // grim cuts a fractional region's size down to whole pixels: the frame's last column or row may lie
+    // outside the picture.
+    Picture shown;
+    long differing = 0;
+    const bool close_enough = PollUntil([&] {
+      shown = sway->Capture(window);
+      if (shown.Empty() || shown.Width() > frame.Width() || shown.Height() > frame.Height()) return false;
+      differing = 0;
+      for (int y = 0; y < shown.Height(); ++y) {
+        for (int x = 0; x < shown.Width(); ++x) differing += shown.At(x, y) == frame.At(x, y) ? 0 : 1;
+      }
+      return differing <= static_cast<long>(c.differing * shown.Width() * shown.Height());
+    }, kWindowTimeout, 50ms);
+    EXPECT_TRUE(close_enough) << differing << " of " << shown.Width() * shown.Height()
+                              << " pixels differ from the frame drawn at " << c.dpi << " dpi";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(FromScale, ScaleFollowTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
 
