@@ -25,8 +25,10 @@
 //      SDL), the core's rule moves it in (forms/core/placement.h). Wayland: the compositor places windows.
 //  [X] Title: _NET_WM_NAME by SDL, WM_NAME as COMPOUND_TEXT (x11_display.cpp). Wayland: the toplevel's
 //      title by SDL.
-//  [X] Density: Xft.dpi from the X display's resource database; on Wayland the output's scale, which SDL
-//      applies to the window's pixels (sdl_display_scale.cpp). Read when the window is built.
+//  [X] Density: Xft.dpi from the X display's resource database, read when the window is built
+//      (sdl_display_scale.cpp). Wayland: the output's scale, followed while running: a change of the scale
+//      of the window's output (reported by the compositor, wayland_outputs.cpp) or a move to an output of
+//      another scale (SDL's) comes as a DpiChange and a Resize.
 //  [X] File reading: POSIX (forms_files_posix, forms/posix/read_file.cpp).
 //  [X] Text engine: FreeType (forms_text_freetype); the face lookup begun as the backend is made, at the
 //      program's start (PrepareDefaultFontEngine), beside SDL's start.
@@ -44,16 +46,17 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <thread>
 
 #include "forms/core/font_engine.h"
 #include "forms/core/modal_boxes.h"
 #include "forms/core/platform.h"
-#include "forms/sdl/sdl_display_scale.h"
 #include "forms/sdl/sdl_error_box.h"
 #include "forms/sdl/sdl_keys.h"
 #include "forms/sdl/sdl_window.h"
+#include "forms/sdl/wayland_outputs.h"
 #include "forms/sdl/wayland_surface.h"
 #include "forms/sdl/x11_display.h"
 
@@ -98,6 +101,7 @@ class SdlBackend : public platform::Backend {
         event.kind = platform::Event::Kind::Close;
         return true;
       }
+      if (TakePending(event)) return true;
       SDL_Event e;
       if (!WaitForEvent(e, timeout_ms, deadline)) {
         if (timeout_ms != 0 || !exposure_open_ || !WaitForExposureRest(e)) {
@@ -109,7 +113,13 @@ class SdlBackend : public platform::Backend {
       if (e.type == SDL_QUIT) wayland::EndIfDisconnected();
       if (e.type == SDL_QUIT && boxes_.HoldQuit()) continue;
       if (boxes_.Offer(e)) continue;
-      if (Translate(e, event)) return true;
+      const bool rescaled = FollowOutputScale(e);
+      platform::Event translated;
+      // The resize that follows a new scale already has the window's new size.
+      if (Translate(e, translated) && !(rescaled && translated.kind == platform::Event::Kind::Resize)) {
+        pending_.push_back(translated);
+      }
+      if (TakePending(event)) return true;
     }
   }
 
@@ -191,6 +201,40 @@ class SdlBackend : public platform::Backend {
     return left > 0 && WaitForEvent(e, left, until);
   }
 
+  bool TakePending(platform::Event& event) {
+    if (pending_.empty()) return false;
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+  }
+
+  // Wayland: after the window's events and the compositor's report of a new output scale, the window
+  // takes the scale of the output it is on. A new one is queued as a DpiChange, which has the core draw
+  // everything anew at it, then a Resize to the window's size at it: the window keeps its size in the
+  // output's units, and with it its place, which is the compositor's.
+  bool FollowOutputScale(const SDL_Event& e) {
+    if (window_ == nullptr) return false;
+    if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_->Id()) {
+      // SDL reports the output the compositor shows the window on as a move onto that display.
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+        window_->OnOutput();
+      }
+    } else if (e.type != wayland::ScaleChangeEvent() || e.type == 0) {
+      return false;
+    }
+    const int dpi = window_->FollowOutputScale();
+    if (dpi == 0) return false;
+    platform::Event change;
+    change.kind = platform::Event::Kind::DpiChange;
+    change.dpi = dpi;
+    pending_.push_back(change);
+    platform::Event resize;
+    resize.kind = platform::Event::Kind::Resize;
+    window_->PixelSize(&resize.width, &resize.height);
+    pending_.push_back(resize);
+    return true;
+  }
+
   bool Translate(const SDL_Event& e, platform::Event& event) {
     if (window_ == nullptr) return false;
     switch (e.type) {
@@ -218,8 +262,8 @@ class SdlBackend : public platform::Backend {
           return false;
         }
         event.kind = platform::Event::Kind::MouseDown;
-        event.x = ToPixels(window_->Handle(), e.button.x);
-        event.y = ToPixels(window_->Handle(), e.button.y);
+        event.x = window_->ToPixels(e.button.x);
+        event.y = window_->ToPixels(e.button.y);
         event.shift = ShiftState(static_cast<Uint16>(SDL_GetModState()));
         if (IsDoubleClick(e.button.clicks)) event.shift << ssDouble;
         return true;
@@ -239,7 +283,7 @@ class SdlBackend : public platform::Backend {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             window_->SurfaceLost();
             event.kind = platform::Event::Kind::Resize;
-            PixelSize(window_->Handle(), &event.width, &event.height);
+            window_->PixelSize(&event.width, &event.height);
             return true;
           case SDL_WINDOWEVENT_EXPOSED:
             // On X11 the raw Expose events above carry the rectangles. Other drivers give none, so all
@@ -266,6 +310,7 @@ class SdlBackend : public platform::Backend {
   static constexpr int64_t kExposureRestMs = 100;
   SdlWindow* window_ = nullptr;
   ModalBoxes<SdlErrorBox> boxes_;  // the open error boxes
+  std::deque<platform::Event> pending_;  // translated events not yet returned (one SDL event may make several)
   bool exposure_open_ = false;     // the last exposure said that more rectangles follow
   // Until when the loop's last wait would have blocked (its tick's deadline); in the past once a drain
   // ended, or when the loop had a tick due.

@@ -62,4 +62,11 @@ int ToPixels(SDL_Window* window, int units) {
 
 void PixelSize(SDL_Window* window, int* width, int* height) { SDL_GetWindowSizeInPixels(window, width, height); }
 
+int WholeScale(SDL_Window* window) {
+  int units = 0, pixels = 0;
+  SDL_GetWindowSize(window, &units, nullptr);
+  SDL_GetWindowSizeInPixels(window, &pixels, nullptr);
+  return units > 0 && pixels > 0 && pixels % units == 0 ? pixels / units : 0;
+}
+
 }  // namespace forms::sdl

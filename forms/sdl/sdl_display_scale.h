@@ -15,9 +15,12 @@ namespace forms::sdl {
 int ScreenDpi(SDL_Window* window);
 
 // SDL's window coordinates are pixels on X11 and the output's logical units on Wayland; the layer takes
-// pixels.
+// pixels. These give SDL's own mapping (SdlWindow has the one the frame is drawn at).
 int ToPixels(SDL_Window* window, int units);
 // The window's client size in pixels.
 void PixelSize(SDL_Window* window, int* width, int* height);
+// SDL's pixels per unit for `window` when that is a whole number, else 0 (on Wayland SDL shows a window at
+// a fractional scale through a viewport of its own, sized to its pixels).
+int WholeScale(SDL_Window* window);
 
 }  // namespace forms::sdl

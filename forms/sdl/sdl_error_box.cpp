@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "forms/core/font_engine.h"
-#include "forms/sdl/sdl_display_scale.h"
 #include "forms/sdl/sdl_keys.h"
 #include "forms/sdl/x11_display.h"
 
@@ -37,7 +36,7 @@ SdlErrorBox::SdlErrorBox(const std::string& title_utf8, const std::string& text_
   if (owner_ != nullptr && !x11::Active()) SDL_SetWindowModalFor(window_.Handle(), owner_);
   frame_.UseStorage(window_.Storage());
   int width = 0, height = 0;
-  PixelSize(window_.Handle(), &width, &height);
+  window_.PixelSize(&width, &height);
   frame_.Resize(width, height, 0);
   Draw();
   window_.Show();
@@ -63,7 +62,7 @@ void SdlErrorBox::Redraw() {
   window_.Present(frame_, frame_.Bounds());
 }
 
-int SdlErrorBox::DesignPixel(int units) const { return scale_.DesignPixel(ToPixels(window_.Handle(), units)); }
+int SdlErrorBox::DesignPixel(int units) const { return scale_.DesignPixel(window_.ToPixels(units)); }
 
 bool SdlErrorBox::Handle(const SDL_Event& event) {
   if (!window_.Created()) return false;

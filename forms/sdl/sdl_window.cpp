@@ -1,9 +1,11 @@
 #include "forms/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "forms/core/placement.h"
 #include "forms/sdl/sdl_display_scale.h"
+#include "forms/sdl/wayland_outputs.h"
 #include "forms/sdl/x11_display.h"
 
 namespace forms::sdl {
@@ -41,12 +43,13 @@ SdlWindow::SdlWindow(const platform::WindowDesign& design, bool sizeable) : left
   xwindow_ = x11::XWindowOf(window_);
   presenter_ = wayland::SurfacePresenter::For(window_);
   dpi_ = ScreenDpi(window_);
+  if (presenter_ != nullptr) whole_scale_ = WholeScale(window_);
   const platform::WindowDesign scaled = platform::ScaledDesign(design, Scale(dpi_));
   if (sizeable) {  // the error box stays centred
     left_ = scaled.left;
     top_ = scaled.top;
   }
-  if (ToPixels(window_, design.client_width) != scaled.client_width) {
+  if (sdl::ToPixels(window_, design.client_width) != scaled.client_width) {
     int x = left_, y = top_;
     if (sizeable) {
       // Kept on the screen without a frame yet: that is all of it where no window manager frames it.
@@ -105,6 +108,35 @@ void SdlWindow::PlaceFrame() {
   }
 }
 
+int SdlWindow::ToPixels(int units) const {
+  return whole_scale_ > 0 ? units * whole_scale_ : sdl::ToPixels(window_, units);
+}
+
+void SdlWindow::PixelSize(int* width, int* height) const {
+  if (whole_scale_ == 0) return sdl::PixelSize(window_, width, height);
+  SDL_GetWindowSize(window_, width, height);
+  *width *= whole_scale_;
+  *height *= whole_scale_;
+}
+
+int SdlWindow::FollowOutputScale() {
+  if (presenter_ == nullptr || !on_output_) return 0;
+  // SDL 2.26 takes an output's scale when the window enters the output, never when the scale of the
+  // output it is on changes; the compositor's own report covers both. At a fractional scale SDL's viewport
+  // fixes the frame's size in pixels, so SDL's mapping is kept there.
+  int scale = WholeScale(window_);
+  if (scale > 0) {
+    const int reported = wayland::OutputScale(SDL_GetWindowDisplayIndex(window_));
+    if (reported > 0) scale = reported;
+  }
+  const int dpi = scale > 0 ? scale * Scale::kDesignDpi : ScreenDpi(window_);
+  if (scale == whole_scale_ && dpi == dpi_) return 0;
+  whole_scale_ = scale;
+  dpi_ = dpi;
+  surface_lost_ = true;
+  return dpi;
+}
+
 Pixel* SdlWindow::Provide(int width, int height) {
   // Asking for the surface replaces it after a size change, which ends the memory handed out before.
   provided_ = nullptr;
@@ -121,7 +153,7 @@ Pixel* SdlWindow::Provide(int width, int height) {
 
 void SdlWindow::Present(const Frame& frame, const Rect& area) {
   if (presenter_ != nullptr) {
-    presenter_->Present(frame, surface_lost_ ? frame.Bounds() : area);
+    presenter_->Present(frame, surface_lost_ ? frame.Bounds() : area, std::max(whole_scale_, 1));
     surface_lost_ = false;
     return;
   }

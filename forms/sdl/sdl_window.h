@@ -1,7 +1,7 @@
 // A real window through SDL2, showing the client area's frame. On X11 the frame is shown on the window
 // surface: where the surface has the frame's pixel format the frame is drawn in it directly, and showing
 // a part only hands it to the display. On Wayland it is shown in buffers of the backend's own
-// (wayland_surface.h).
+// (wayland_surface.h), at the scale of the output the window is on, followed while the program runs.
 #pragma once
 
 #include <SDL.h>
@@ -38,6 +38,15 @@ class SdlWindow : public platform::Window, private FrameStorage {
   void SurfaceLost() { surface_lost_ = true; }
   // Called from the destructor.
   void OnDestroyed(std::function<void()> callback) { on_destroyed_ = std::move(callback); }
+  // SDL's window coordinates (pixels on X11, the output's units on Wayland) in the pixels of the frame:
+  // the one mapping of presses and of the client size.
+  int ToPixels(int units) const;
+  void PixelSize(int* width, int* height) const;
+  // SDL has told which output the window is on (on Wayland: the compositor showed it there).
+  void OnOutput() { on_output_ = true; }
+  // Wayland, once the window is on an output: takes the density of that output when it is not the one
+  // the window is drawn at, and returns it; 0 when nothing changed, and always on X11.
+  int FollowOutputScale();
   // Puts the outer top-left corner at the designed place once the window manager's frame is known, the
   // frame kept on the screen where the density moved it past an edge (forms/core/placement.h).
   void PlaceFrame();
@@ -52,6 +61,11 @@ class SdlWindow : public platform::Window, private FrameStorage {
   Uint32 id_ = 0;
   unsigned long xwindow_ = 0;
   int dpi_ = Scale::kDesignDpi;
+  // Wayland: the frame's pixels per unit of the output, the buffers' scale. 0 where SDL's own mapping
+  // holds: on X11, and on Wayland at a fractional scale, which SDL shows through a viewport of its own
+  // sized to its pixels.
+  int whole_scale_ = 0;
+  bool on_output_ = false;
   int left_ = 0;
   int top_ = 0;
   bool surface_lost_ = true;

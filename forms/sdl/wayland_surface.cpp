@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forms/sdl/wayland_outputs.h"
+
 namespace forms::sdl::wayland {
 namespace {
 
@@ -102,11 +104,12 @@ void EndIfDisconnected() {
 std::unique_ptr<SurfacePresenter> SurfacePresenter::For(SDL_Window* window) {
   SDL_SysWMinfo info;
   if (!WaylandInfo(window, &info)) return nullptr;
-  std::unique_ptr<SurfacePresenter> presenter(new SurfacePresenter(window));
+  std::unique_ptr<SurfacePresenter> presenter(new SurfacePresenter);
   Connection& c = *presenter->connection_;
   c.display = info.info.wl.display;
   c.surface = info.info.wl.surface;
   g_display = c.display;
+  WatchOutputs(c.display);
   c.queue = wl_display_create_queue(c.display);
   auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(c.display));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), c.queue);
@@ -125,7 +128,7 @@ std::unique_ptr<SurfacePresenter> SurfacePresenter::For(SDL_Window* window) {
   return presenter;
 }
 
-SurfacePresenter::SurfacePresenter(SDL_Window* window) : window_(window), connection_(new Connection) {}
+SurfacePresenter::SurfacePresenter() : connection_(new Connection) {}
 
 SurfacePresenter::~SurfacePresenter() {
   for (auto& buffer : buffers_) buffer.reset();
@@ -160,13 +163,9 @@ SurfacePresenter::Buffer* SurfacePresenter::FreeBuffer(int width, int height) {
   return slot->get();
 }
 
-void SurfacePresenter::Present(const Frame& frame, const Rect& area) {
+void SurfacePresenter::Present(const Frame& frame, const Rect& area, int scale) {
   const int width = frame.Width(), height = frame.Height();
-  if (width <= 0 || height <= 0) return;
-  int units = 0;
-  SDL_GetWindowSize(window_, &units, nullptr);
-  // The output's scale is a whole number, which SDL applies to the window's pixels.
-  const int scale = units > 0 ? std::max(1, width / units) : 1;
+  if (width <= 0 || height <= 0 || scale < 1) return;
   if (width % scale != 0 || height % scale != 0) return;  // a frame not yet resized to the window
   Buffer* buffer = FreeBuffer(width, height);
   if (buffer == nullptr) return;

@@ -38,17 +38,16 @@ class SurfacePresenter {
   SurfacePresenter(const SurfacePresenter&) = delete;
   SurfacePresenter& operator=(const SurfacePresenter&) = delete;
 
-  // Shows `frame` (the window's size in pixels) with `area` changed. The buffer's scale is the window's
-  // pixels over its size, so a frame drawn at twice the size is shown once, at its own density.
-  void Present(const Frame& frame, const Rect& area);
+  // Shows `frame` (the window's size in pixels) with `area` changed, in a buffer of `scale` (the frame's
+  // pixels per unit of the output: a frame drawn at twice the size is shown once, at its own density).
+  void Present(const Frame& frame, const Rect& area, int scale);
 
  private:
   struct Buffer;
   struct Connection;
-  explicit SurfacePresenter(SDL_Window* window);
+  SurfacePresenter();
   Buffer* FreeBuffer(int width, int height);
 
-  SDL_Window* window_;
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<Buffer> buffers_[3];
 };

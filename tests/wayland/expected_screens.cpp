@@ -26,6 +26,15 @@ forms::DecodedImage Screen(Program program, int dpi, const std::function<void()>
   return image;
 }
 
+void PressAll(int dpi, const std::vector<Press>& presses) {
+  const forms::Scale scale(dpi);
+  for (const Press& p : presses) {
+    // The headless window takes device pixels: the first of the design pixel's.
+    forms::headless::Click(static_cast<int>(scale.Edge(p.x)), static_cast<int>(scale.Edge(p.y)), forms::mbLeft,
+                           p.double_click ? forms::TShiftState() << forms::ssDouble : forms::TShiftState());
+  }
+}
+
 }  // namespace
 
 forms::DecodedImage FirstScreen(Program program, int dpi) {
@@ -42,13 +51,19 @@ forms::DecodedImage DuelpadGameEnd(int dpi, forms::WORD left, forms::WORD right)
 }
 
 forms::DecodedImage DuelpickAfter(int dpi, const std::vector<Press>& presses) {
-  const forms::Scale scale(dpi);
-  return Screen(Program::kDuelpick, dpi, [&] {
-    for (const Press& p : presses) {
-      // The headless window takes device pixels: the first of the design pixel's.
-      forms::headless::Click(static_cast<int>(scale.Edge(p.x)), static_cast<int>(scale.Edge(p.y)), forms::mbLeft,
-                             p.double_click ? forms::TShiftState() << forms::ssDouble : forms::TShiftState());
+  return Screen(Program::kDuelpick, dpi, [&] { PressAll(dpi, presses); });
+}
+
+forms::DecodedImage DuelpickAcross(const std::vector<int>& dpis, const std::vector<Press>& presses) {
+  return Screen(Program::kDuelpick, dpis.front(), [&] {
+    for (size_t i = 1; i < dpis.size(); ++i) {
+      const forms::Scale scale(dpis[i]);
+      constexpr int kClientWidth = 601, kClientHeight = 437;  // the mouse edition's design
+      forms::headless::QueueDpiChange(dpis[i], static_cast<int>(scale.Edge(kClientWidth)),
+                                      static_cast<int>(scale.Edge(kClientHeight)));
+      forms::headless::Pump();
     }
+    PressAll(dpis.back(), presses);
   });
 }
 

@@ -24,5 +24,8 @@ struct Press {
   bool double_click;
 };
 forms::DecodedImage DuelpickAfter(int dpi, const std::vector<Press>& presses);
+// The mouse edition started on a screen of the first of `dpis` whose density then became each of the others
+// in turn (the window at the design's size at each), then pressed as above.
+forms::DecodedImage DuelpickAcross(const std::vector<int>& dpis, const std::vector<Press>& presses);
 
 }  // namespace e2e::wayland

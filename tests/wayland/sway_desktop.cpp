@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,7 @@ std::unique_ptr<Sway> Sway::Start(int scale, std::string* error) {
   }
   std::unique_ptr<Sway> sway(new Sway);
   sway->scale_ = scale;
+  sway->capture_scale_ = scale;
   std::string folder = std::string(base) + "/sway.XXXXXX";
   if (mkdtemp(folder.data()) == nullptr) {
     *error = "cannot make a runtime folder in " + std::string(base);
@@ -187,8 +189,22 @@ std::vector<View> Sway::ViewsOf(pid_t pid) {
   return views;
 }
 
+Box Sway::Layout() {
+  std::istringstream in(Run("swaymsg -r -t get_outputs | jq -r '.[] | select(.active) | "
+                            "\"\\(.rect.x) \\(.rect.y) \\(.rect.width) \\(.rect.height)\"'"));
+  Box layout{0, 0, 0, 0};
+  int x = 0, y = 0, width = 0, height = 0;
+  while (in >> x >> y >> width >> height) {
+    layout = {std::min(layout.left, x), std::min(layout.top, y), std::max(layout.right, x + width),
+              std::max(layout.bottom, y + height)};
+  }
+  return layout;
+}
+
 Picture Sway::Capture(const Box& rect) {
-  const std::string command = "grim -s " + std::to_string(scale_) + " -g '" + std::to_string(rect.left) + "," +
+  std::ostringstream scale;
+  scale << capture_scale_;
+  const std::string command = "grim -s " + scale.str() + " -g '" + std::to_string(rect.left) + "," +
                               std::to_string(rect.top) + " " + std::to_string(rect.Width()) + "x" +
                               std::to_string(rect.Height()) + "' -t ppm - 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");

@@ -45,9 +45,15 @@ class Sway {
   void Kill();
   // Runs a sway command (swaymsg's argument); true when sway reports success.
   bool Command(const std::string& command);
+  // Pictures from now on in the pixels of an output of `scale` (grim's -s): the scale of the output
+  // they are taken on. At first, the scale sway started with.
+  void CaptureAt(double scale) { capture_scale_ = scale; }
+  // The smallest box that holds every output, in the layout's units.
+  Box Layout();
   // The windows of process `pid`, in the tree's order.
   std::vector<View> ViewsOf(pid_t pid);
-  // What the output shows of `rect` (layout units), in the output's pixels: twice the size at scale 2.
+  // What the outputs show of `rect` (layout units), in the pixels of CaptureAt's scale: twice the size at
+  // scale 2.
   Picture Capture(const Box& rect);
   // What sway wrote, for a failure's report.
   std::string Log() const;
@@ -58,6 +64,7 @@ class Sway {
 
   pid_t pid_ = -1;
   int scale_ = 1;
+  double capture_scale_ = 1;
   std::string folder_;
   std::string environment_;  // "VAR=value ... " for the commands the tests run
 };

@@ -11,6 +11,7 @@
 //   key CODE          presses and releases the key of evdev code CODE (Linux input-event-codes.h)
 //   move X Y          puts the pointer at (X, Y) of the layout
 //   click BUTTON N    N presses and releases of BUTTON (1 left, 2 middle, 3 right) in a row, 40 ms apart
+//   extent W H        the layout is now W × H units (an output's scale or the outputs changed)
 // The keyboard's keys are the physical ones: its keymap is the compiled evdev keymap of the layout, so
 // the client sees the key codes a real keyboard gives, with their symbols in that layout.
 #include <linux/input-event-codes.h>
@@ -146,6 +147,11 @@ class Input {
       if (!(in >> x >> y) || x >= width_ || y >= height_) return "error: move X Y, within the layout";
       wl_proxy_marshal_flags(pointer_, kMotionAbsolute, nullptr, 1, 0, NowMs(), x, y, width_, height_);
       wl_proxy_marshal_flags(pointer_, kFrame, nullptr, 1, 0);
+    } else if (command == "extent") {
+      uint32_t width = 0, height = 0;
+      if (!(in >> width >> height) || width == 0 || height == 0) return "error: extent W H";
+      width_ = width;
+      height_ = height;
     } else if (command == "click") {
       int button = 0, count = 0;
       if (!(in >> button >> count) || button < 1 || button > 3 || count < 1) return "error: click BUTTON N";

@@ -71,8 +71,16 @@ class WaylandTest : public ::testing::TestWithParam<int> {
     std::string error;
     sway_ = Sway::Start(Scale(), &error);
     ASSERT_NE(sway_, nullptr) << error;
-    input_ = VirtualInput::Start(sway_->LayoutWidth(), sway_->LayoutHeight(), &error);
+    layout_ = sway_->Layout();
+    input_ = VirtualInput::Start(layout_.Width(), layout_.Height(), &error);
     ASSERT_NE(input_, nullptr) << error;
+  }
+
+  // The virtual pointer is told the layout's size as it is now (it changes with the outputs' scales and
+  // number), so that it reaches every point of it.
+  void FollowLayout() {
+    layout_ = sway_->Layout();
+    ASSERT_TRUE(input_->Do("extent " + std::to_string(layout_.Width()) + " " + std::to_string(layout_.Height())));
   }
 
   void TearDown() override {
@@ -132,10 +140,34 @@ class WaylandTest : public ::testing::TestWithParam<int> {
 
   std::string Folder() const { return fs::path(Beside("key.bmp")).parent_path().string(); }
 
+  // A game of the mouse edition in `window`: the left player opens the game on the star, then a double
+  // click on the rock picks for both players (each press of a double click is a press). The pointer then
+  // rests outside the window, so that it is in no picture.
+  static constexpr Point kStar{194, 390}, kRock{135, 290};
+  static std::vector<Press> GamePresses() {
+    return {{kStar.x, kStar.y, false}, {kRock.x, kRock.y, false}, {kRock.x, kRock.y, true}};
+  }
+  void PlayDuelpickGame(const Box& window) {
+    const auto at = [&](Point p) { return Point{window.left + p.x, window.top + p.y}; };
+    ASSERT_TRUE(input_->Click(at(kStar)));
+    std::this_thread::sleep_for(600ms);  // apart from the double click that follows
+    ASSERT_TRUE(input_->Click(at(kRock), 2));
+    ASSERT_TRUE(input_->Do("move " + std::to_string(layout_.Width() - 1) + " " + std::to_string(layout_.Height() - 1)));
+  }
+
+  // Asks the program to close, as the compositor's close button does, and expects exit code 0.
+  void ExpectCloseEnds() {
+    ASSERT_TRUE(sway_->Command("[pid=" + std::to_string(program_->Pid()) + "] kill"));
+    const auto status = program_->WaitForExit(kExitTimeout);
+    ASSERT_TRUE(status.has_value()) << "the program still runs after the close request";
+    EXPECT_TRUE(status->CleanExit()) << status->Describe();
+  }
+
   std::unique_ptr<Sway> sway_;
   std::unique_ptr<VirtualInput> input_;
   std::unique_ptr<LaunchedProgram> program_;
   Picture last_;
+  Box layout_;  // the layout the virtual pointer was made for
 };
 
 // ---- First frames ----
@@ -224,21 +256,9 @@ TEST_P(WaylandTest, DuelpickGamePlayedWithPressesAndADoubleClick) {
   Box window;
   ASSERT_NO_FATAL_FAILURE(Launch("duelpick", Folder(), &window));
   ExpectShows(window, ToPicture(FirstScreen(Program::kDuelpick, Dpi())), kWindowTimeout, "the first frame");
-  const Point star{194, 390}, rock{135, 290};
-  const auto at = [&](Point p) { return Point{window.left + p.x, window.top + p.y}; };
-  ASSERT_TRUE(input_->Click(at(star)));
-  std::this_thread::sleep_for(600ms);  // apart from the double click that follows
-  ASSERT_TRUE(input_->Click(at(rock), 2));
-  // The pointer rests outside the window while its picture is taken.
-  ASSERT_TRUE(input_->Do("move " + std::to_string(sway_->LayoutWidth() - 1) + " " +
-                         std::to_string(sway_->LayoutHeight() - 1)));
-  const Picture expected =
-      ToPicture(DuelpickAfter(Dpi(), {{star.x, star.y, false}, {rock.x, rock.y, false}, {rock.x, rock.y, true}}));
-  ExpectShows(window, expected, kReactionTimeout, "the game's end");
-  ASSERT_TRUE(sway_->Command("[pid=" + std::to_string(program_->Pid()) + "] kill"));
-  const auto status = program_->WaitForExit(kExitTimeout);
-  ASSERT_TRUE(status.has_value()) << "the program still runs after the close request";
-  EXPECT_TRUE(status->CleanExit()) << status->Describe();
+  ASSERT_NO_FATAL_FAILURE(PlayDuelpickGame(window));
+  ExpectShows(window, ToPicture(DuelpickAfter(Dpi(), GamePresses())), kReactionTimeout, "the game's end");
+  ASSERT_NO_FATAL_FAILURE(ExpectCloseEnds());
 }
 
 // ---- The error box ----
@@ -341,6 +361,130 @@ TEST_P(WaylandTest, IdleProgramsDoNotWakeUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputScale, WaylandTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
+
+// ---- Following the output's scale while running ----
+
+// From an output of scale 1 to one of 2, and from 2 to 1. After the change the window is drawn anew at the
+// new scale (as the headless backend draws after a DpiChange), keeps its size in the layout's units and
+// its place, and presses act where they land.
+class ScaleFollowTest : public WaylandTest {
+ protected:
+  int NewScale() const { return 3 - Scale(); }
+  int NewDpi() const { return 96 * NewScale(); }
+};
+
+TEST_P(ScaleFollowTest, OutputScaleChangedUnderARunningGame) {
+  Box window;
+  ASSERT_NO_FATAL_FAILURE(Launch("duelpick", Folder(), &window));
+  ExpectShows(window, ToPicture(FirstScreen(Program::kDuelpick, Dpi())), kWindowTimeout, "the first frame");
+  ASSERT_TRUE(sway_->Command("output HEADLESS-1 scale " + std::to_string(NewScale())));
+  sway_->CaptureAt(NewScale());
+  ExpectShows(window, ToPicture(DuelpickAcross({Dpi(), NewDpi()}, {})), kReactionTimeout,
+              "the frame after the output's scale changed");
+  const std::vector<View> views = sway_->ViewsOf(program_->Pid());
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(views[0].rect, window) << "the window's place and size in the layout's units";
+  ASSERT_NO_FATAL_FAILURE(FollowLayout());
+  ASSERT_NO_FATAL_FAILURE(PlayDuelpickGame(window));
+  ExpectShows(window, ToPicture(DuelpickAcross({Dpi(), NewDpi()}, GamePresses())), kReactionTimeout,
+              "the game's end after the scale change");
+  ASSERT_NO_FATAL_FAILURE(ExpectCloseEnds());
+}
+
+// A second output of the other scale right of the first. The program starts with both there: SDL builds
+// the window for the larger scale, 2, before the compositor shows it on the first, whose scale it then
+// takes (from 2 to 1 a redraw, which shows the colours the first paint left on the canvas). The window is
+// then moved onto the second.
+TEST_P(ScaleFollowTest, MovedToAnOutputOfAnotherScale) {
+  ASSERT_TRUE(sway_->Command("create_output"));
+  // Placed explicitly: sway would otherwise arrange the first output after the second.
+  ASSERT_TRUE(sway_->Command("output HEADLESS-1 position 0 0"));
+  const int second_left = sway_->LayoutWidth();
+  ASSERT_TRUE(sway_->Command("output HEADLESS-2 resolution " + std::to_string(Sway::kWidth) + "x" +
+                             std::to_string(Sway::kHeight) + " position " + std::to_string(second_left) +
+                             " 0 scale " + std::to_string(NewScale())));
+  ASSERT_NO_FATAL_FAILURE(FollowLayout());
+  ASSERT_EQ(layout_.Width(), second_left + Sway::kWidth / NewScale()) << "the outputs are not side by side";
+  Box window;
+  ASSERT_NO_FATAL_FAILURE(Launch("duelpick", Folder(), &window));
+  std::vector<int> dpis = {192};
+  if (Dpi() != 192) dpis.push_back(Dpi());
+  ExpectShows(window, ToPicture(DuelpickAcross(dpis, {})), kWindowTimeout, "the first frame on the first output");
+  dpis.push_back(NewDpi());
+  const std::string pid = std::to_string(program_->Pid());
+  const Box moved{second_left + kCorner.x, kCorner.y, second_left + kCorner.x + window.Width(),
+                  kCorner.y + window.Height()};
+  ASSERT_TRUE(sway_->Command("[pid=" + pid + "] move container to output HEADLESS-2"));
+  ASSERT_TRUE(sway_->Command("[pid=" + pid + "] move absolute position " + std::to_string(moved.left) + " " +
+                             std::to_string(moved.top)));
+  std::vector<View> views;
+  ASSERT_TRUE(PollUntil([&] {
+    views = sway_->ViewsOf(program_->Pid());
+    return views.size() == 1 && views[0].rect == moved;
+  }, kReactionTimeout)) << "the window did not move onto the second output";
+  sway_->CaptureAt(NewScale());
+  ExpectShows(moved, ToPicture(DuelpickAcross(dpis, {})), kReactionTimeout,
+              "the frame on the second output");
+  ASSERT_NO_FATAL_FAILURE(PlayDuelpickGame(moved));
+  ExpectShows(moved, ToPicture(DuelpickAcross(dpis, GamePresses())), kReactionTimeout,
+              "the game's end on the second output");
+  ASSERT_NO_FATAL_FAILURE(ExpectCloseEnds());
+}
+
+// ---- Fractional scales ----
+
+// sway 1.7 tells the outputs' clients the next whole scale, but its xdg-output sizes give the true one,
+// which SDL takes: the program draws at that percentage itself (by the layer's rules), and SDL's viewport
+// hands the frame over at the window's size. At 1.25 that is pixel for pixel; at 1.5 and 1.75 the window
+// is a fraction of a pixel narrower on the output than the frame (617 × 1.5 = 925.5), and sway resamples
+// it: about 1 % of the pixels, along edges, differ from the frame (measured: 3819 of 369075 at 1.5, 6296
+// of 501735 at 1.75). A frame drawn at 200 % and scaled down would differ along every edge.
+TEST(WaylandFractionalTest, TheGameIsDrawnAtTheOutputsOwnPercentage) {
+  struct Case {
+    const char* scale;
+    double factor;
+    int dpi;
+    double differing;  // the share of pixels allowed to differ from the frame
+  };
+  for (const Case& c : {Case{"1.25", 1.25, 120, 0}, Case{"1.5", 1.5, 144, 0.02}, Case{"1.75", 1.75, 168, 0.02}}) {
+    SCOPED_TRACE(c.scale);
+    std::string error;
+    auto sway = Sway::Start(1, &error);
+    ASSERT_NE(sway, nullptr) << error;
+    ASSERT_TRUE(sway->Command(std::string("output HEADLESS-1 scale ") + c.scale));
+    sway->CaptureAt(c.factor);
+    LaunchedProgram program(Beside("duelpad"), fs::path(Beside("key.bmp")).parent_path().string());
+    ASSERT_TRUE(program.Started());
+    std::vector<View> views;
+    ASSERT_TRUE(PollUntil([&] { return (views = sway->ViewsOf(program.Pid())).size() == 1; }, kWindowTimeout));
+    ASSERT_TRUE(sway->Command("[pid=" + std::to_string(program.Pid()) + "] move absolute position 40 40"));
+    const Box window{40, 40, 40 + 617, 40 + 266};
+    ASSERT_TRUE(PollUntil([&] {
+      views = sway->ViewsOf(program.Pid());
+      return views.size() == 1 && views[0].rect == window;
+    }, kReactionTimeout));
+    const Picture frame = ToPicture(FirstScreen(Program::kDuelpad, c.dpi));
+    ASSERT_EQ(frame.Width(), static_cast<int>(617 * c.factor + 0.5));
+    // grim cuts a fractional region's size down to whole pixels: the frame's last column or row may lie
+    // outside the picture.
+    Picture shown;
+    long differing = 0;
+    const bool close_enough = PollUntil([&] {
+      shown = sway->Capture(window);
+      if (shown.Empty() || shown.Width() > frame.Width() || shown.Height() > frame.Height()) return false;
+      differing = 0;
+      for (int y = 0; y < shown.Height(); ++y) {
+        for (int x = 0; x < shown.Width(); ++x) differing += shown.At(x, y) == frame.At(x, y) ? 0 : 1;
+      }
+      return differing <= static_cast<long>(c.differing * shown.Width() * shown.Height());
+    }, kWindowTimeout, 50ms);
+    EXPECT_TRUE(close_enough) << differing << " of " << shown.Width() * shown.Height()
+                              << " pixels differ from the frame drawn at " << c.dpi << " dpi";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FromScale, ScaleFollowTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
 
 }  // namespace
