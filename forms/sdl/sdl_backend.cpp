@@ -36,10 +36,13 @@
 //  [X] Halt: std::exit with the exit code.
 //  [X] Lost display: the process ends at once with a message on standard error and exit code 1. Wayland:
 //      SDL reports the lost compositor as a quit, which is told apart by the dead connection.
-//  [ ] Game controllers: not yet.
+//  [X] Game controllers: SDL's game controller API, its mapping database and hot-plugging (sdl_pads.cpp);
+//      started after the window's first frame, at the loop's first wait; the side on the player lights
+//      (SDL_GameControllerSetPlayerIndex). While no pad holds a side SDL's wait does not wake for a new
+//      one: the wait then looks for one every half second.
 //  [ ] Full screen: not yet.
 //  [ ] Language: not yet.
-// Missing features: announcements (not needed on the desktop), game controllers, full screen, language.
+// Missing features: announcements (not needed on the desktop), full screen, language.
 #include <unistd.h>
 
 #include <chrono>
@@ -55,6 +58,7 @@
 #include "forms/core/platform.h"
 #include "forms/sdl/sdl_error_box.h"
 #include "forms/sdl/sdl_keys.h"
+#include "forms/sdl/sdl_pads.h"
 #include "forms/sdl/sdl_window.h"
 #include "forms/sdl/wayland_outputs.h"
 #include "forms/sdl/wayland_surface.h"
@@ -95,6 +99,8 @@ class SdlBackend : public platform::Backend {
     // With a timeout: the moment the clock reaches NowMs() + timeout_ms.
     const Clock::time_point deadline = start_ + std::chrono::milliseconds(timeout_ms > 0 ? NowMs() + timeout_ms : 0);
     if (timeout_ms != 0) wait_allowed_until_ = timeout_ms > 0 ? deadline : Clock::time_point::max();
+    // The controllers are started once the window's first frame is out: the loop's first wait.
+    if (timeout_ms != 0 && window_ != nullptr && !pads_.Started()) pads_.Start();
     while (true) {
       if (boxes_.WaitEnds()) return false;
       if (boxes_.TakeHeldQuit()) {
@@ -175,14 +181,20 @@ class SdlBackend : public platform::Backend {
   // negative one, not at all with 0.
   bool WaitForEvent(SDL_Event& e, int64_t timeout_ms, Clock::time_point deadline) {
     if (timeout_ms == 0) return SDL_PollEvent(&e) != 0;
-    if (timeout_ms < 0) return SDL_WaitEvent(&e) != 0;
+    if (timeout_ms < 0) {
+      while (pads_.WaitsForConnection()) {
+        if (SDL_WaitEventTimeout(&e, kPadLookMs)) return true;
+      }
+      return SDL_WaitEvent(&e) != 0;
+    }
     while (true) {
       // SDL waits in whole milliseconds and wakes one or two late; it is asked for the time left less
       // two milliseconds, and the rest is slept to the deadline itself. The schedule is absolute, so
       // lateness never accumulates.
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 2) break;
-      if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(left - 2, INT_MAX)))) return true;
+      const int64_t wait = pads_.WaitsForConnection() ? std::min<int64_t>(left - 2, kPadLookMs) : left - 2;
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(wait, INT_MAX)))) return true;
     }
     std::this_thread::sleep_until(deadline);
     return SDL_PollEvent(&e) != 0;
@@ -268,6 +280,10 @@ class SdlBackend : public platform::Backend {
         if (IsDoubleClick(e.button.clicks)) event.shift << ssDouble;
         return true;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+        return pads_.Translate(e, event);
       case SDL_SYSWMEVENT: {
         const auto exposure = x11::ExposureOf(e, window_->XWindow());
         if (!exposure) return false;
@@ -308,6 +324,9 @@ class SdlBackend : public platform::Backend {
   const Clock::time_point start_ = Clock::now();
   // How long the rest of an exposure reported in several rectangles is waited for.
   static constexpr int64_t kExposureRestMs = 100;
+  // How often a wait looks for a pad connected meanwhile, while none holds a side.
+  static constexpr int kPadLookMs = 500;
+  SdlPads pads_;
   SdlWindow* window_ = nullptr;
   ModalBoxes<SdlErrorBox> boxes_;  // the open error boxes
   std::deque<platform::Event> pending_;  // translated events not yet returned (one SDL event may make several)
