@@ -33,6 +33,9 @@ enum {
   kFormsWebBoxMove = 5,     // the pointer moved while that button was held
   kFormsWebBoxRelease = 6,  // the button came up
   kFormsWebDensity = 7,     // the page's device pixel ratio changed: the new density in x
+  kFormsWebPadAdded = 8,    // a game controller of the standard mapping came: its index in x
+  kFormsWebPadRemoved = 9,  // that controller left
+  kFormsWebPadButton = 10,  // one of its buttons went down: the pad's index in x, the standard button in button
 };
 int forms_web_take_event(int32_t numbers[5], char* code, int code_size, char* key, int key_size);
 void forms_web_wait(double until_ms);
