@@ -32,7 +32,8 @@
 //  [ ] Announcements: Announce hands a sentence to assistive technology where the system has a way.
 //  [ ] Halt: the process ends at once with the exit code, static objects released.
 //  [ ] Lost display: the process ends with a message on standard error and exit code 1.
-//  [ ] Game controllers: not yet (no backend has them).
+//  [ ] Game controllers: not here: a port gives each pad a side through the core's PadSides (forms/core/pads.h)
+//      and queues its presses as PadButton events; the edition's pad table does the rest.
 //  [ ] Full screen: not yet (no backend has it).
 //  [ ] Language: not yet (the programs' texts are the original's).
 // Missing features: all of the above, until a port fills them in.

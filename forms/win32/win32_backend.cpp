@@ -32,7 +32,7 @@
 //  [ ] Announcements: not here: the desktop's screen reader reads the window itself.
 //  [X] Halt: std::exit with the exit code.
 //  [ ] Lost display: not here: a Windows program has no connection to a display that could be lost.
-//  [ ] Game controllers: not yet.
+//  [ ] Game controllers: not yet (XInput to come: the core's PadSides and PadButton events are ready for it).
 //  [ ] Full screen: not yet.
 //  [ ] Language: not yet.
 // Missing features: announcements (not needed on the desktop), game controllers, full screen, language.
