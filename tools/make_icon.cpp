@@ -1,13 +1,15 @@
 // make_icon: draws the program icon, a waving four-colour flag (red, green, blue, yellow patches) with a
 // grey drop shadow on a transparent background, in the standard Windows 16-colour palette.
 //
-// Usage: make_icon ICO_OUT INC_OUT [SIZE PNG_OUT]...
+// Usage: make_icon ICO_OUT INC_OUT [[m]SIZE PNG_OUT]...
 //
 // ICO_OUT is a Windows .ico for the Windows resource file, holding the icon rendered at each size a screen
 // of the usual densities asks for (16 to 96 pixels: the small and large icons at 100 % to 300 %), each a
 // 4-bit image with its AND mask; INC_OUT is the 32 x 32 picture as a C++ table of 32 strings, one per row,
 // for the program to build its window icon from. Each SIZE PNG_OUT pair writes the icon rendered at SIZE
-// pixels as a PNG (the web site's icons at 192 and 512). All are reproducible byte for byte: the geometry uses
+// pixels as a PNG (the web site's icons at 192 and 512); mSIZE writes a maskable one, for a launcher that
+// cuts icons to its own shape: the drawing in the middle 62.5 % of an opaque square of the page's grey,
+// inside the circle of 80 % that every such shape keeps. All are reproducible byte for byte: the geometry uses
 // only exactly rounded arithmetic and a fixed sine polynomial, and each pixel's colour is a majority vote
 // of 4 x 4 samples, so there are no blending rounding questions. Every size is rendered from the same
 // drawing, laid out on a 32-unit square.
@@ -269,11 +271,32 @@ std::vector<std::uint8_t> png(const Image& image) {
   return forms::png::Encode({forms::png::Image::Kind::Indexed, size, size, std::move(pixels), std::move(palette), {0}});
 }
 
+// The maskable icon: the drawing at 5/8 of `size`, centred on an opaque square of the web pages' background
+// grey (#f0f0f0), which takes palette entry 0 in place of transparency.
+std::vector<std::uint8_t> maskable_png(int size) {
+  const int inner = size * 5 / 8;
+  const int offset = (size - inner) / 2;
+  const Image drawing = render(inner);
+  std::vector<std::uint32_t> palette = {0xF0F0F0};
+  for (const auto& rgb : kPalette) palette.push_back((std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2]);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+  for (int y = 0; y < inner; ++y) {
+    for (int x = 0; x < inner; ++x) {
+      const int colour = drawing[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+      if (colour != kTransparent) {
+        pixels[static_cast<std::size_t>(y + offset) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x + offset)] =
+            static_cast<std::uint8_t>(colour + 1);
+      }
+    }
+  }
+  return forms::png::Encode({forms::png::Image::Kind::Indexed, size, size, std::move(pixels), std::move(palette), {}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: %s ICO_OUT INC_OUT [SIZE PNG_OUT]...\n", argc > 0 ? argv[0] : "make_icon");
+    std::fprintf(stderr, "usage: %s ICO_OUT INC_OUT [[m]SIZE PNG_OUT]...\n", argc > 0 ? argv[0] : "make_icon");
     return 2;
   }
   std::vector<Image> images;
@@ -283,12 +306,13 @@ int main(int argc, char** argv) {
   if (!write_file(argv[1], icon.data(), icon.size())) return 1;
   if (!write_file(argv[2], text.data(), text.size())) return 1;
   for (int i = 3; i + 1 < argc; i += 2) {
-    const int size = std::atoi(argv[i]);
+    const bool mask = argv[i][0] == 'm';
+    const int size = std::atoi(argv[i] + (mask ? 1 : 0));
     if (size < 16 || size > 1024) {
       std::fprintf(stderr, "make_icon: size %s is not between 16 and 1024\n", argv[i]);
       return 2;
     }
-    const std::vector<std::uint8_t> picture = png(render(size));
+    const std::vector<std::uint8_t> picture = mask ? maskable_png(size) : png(render(size));
     if (!write_file(argv[i + 1], picture.data(), picture.size())) return 1;
   }
   return 0;
