@@ -113,26 +113,33 @@ async function checkAnswers(address) {
   assert.equal((await get(address, 'no-such-file.js')).status, 404);
 }
 
-describe('scripts/serve.py', () => {
-  let child;
-  let address;
-  let scratch;
+// A server started before a suite's tests and ended after them, and the test every server must pass.
+// `start(fixture)` starts it and returns its process, having set fixture.address (and fixture.scratch, a
+// folder removed at the end).
+function servedBy(start) {
+  const fixture = {};
   before(async () => {
-    const port = await freePort();
-    child = await startServer('python3', [path.join(repo, 'scripts/serve.py'), '--quiet', '--port', String(port), siteDir], port);
-    address = `http://127.0.0.1:${port}`;
+    fixture.child = await start(fixture);
   });
   after(async () => {
-    await stop(child);
-    if (scratch) rmSync(scratch, { recursive: true, force: true });
+    await stop(fixture.child);
+    if (fixture.scratch) rmSync(fixture.scratch, { recursive: true, force: true });
   });
-
   test('sends each file with its type, the twin Accept-Encoding takes, Vary, no-cache and a 304 when unchanged', async () => {
-    await checkAnswers(address);
+    await checkAnswers(fixture.address);
+  });
+  return fixture;
+}
+
+describe('scripts/serve.py', () => {
+  servedBy(async (fixture) => {
+    const port = await freePort();
+    fixture.address = `http://127.0.0.1:${port}`;
+    return startServer('python3', [path.join(repo, 'scripts/serve.py'), '--quiet', '--port', String(port), siteDir], port);
   });
 
   test('a key.bmp newer than its twins is sent as it is; nothing outside the folder is served', async () => {
-    scratch = mkdtempSync(path.join(os.tmpdir(), 'duel-serve-'));
+    const scratch = mkdtempSync(path.join(os.tmpdir(), 'duel-serve-'));
     for (const name of ['key.bmp', 'key.bmp.gz', 'key.bmp.br']) copyFileSync(path.join(siteDir, name), path.join(scratch, name));
     const older = new Date(Date.now() - 60000);
     for (const name of ['key.bmp.gz', 'key.bmp.br']) utimesSync(path.join(scratch, name), older, older);
@@ -149,15 +156,13 @@ describe('scripts/serve.py', () => {
       }
     } finally {
       await stop(own);
+      rmSync(scratch, { recursive: true, force: true });
     }
   });
 });
 
 describe('nginx with the README\'s configuration', () => {
-  let child;
-  let address;
-  let scratch;
-  before(async () => {
+  servedBy(async (fixture) => {
     assert.ok(existsSync('/usr/sbin/nginx'), 'nginx is missing (apt-get install nginx)');
     assert.ok(existsSync(nginxModule), 'nginx\'s Brotli module is missing (apt-get install libnginx-mod-http-brotli-static)');
     const readme = readFileSync(path.join(repo, 'README.md'), 'utf8');
@@ -166,8 +171,9 @@ describe('nginx with the README\'s configuration', () => {
     const port = await freePort();
     const server = block[1].replace('listen 127.0.0.1:8000;', `listen 127.0.0.1:${port};`)
       .replace('root /path/to/build/web;', `root ${siteDir};`);
-    assert.notEqual(server, block[1].replace('listen 127.0.0.1:8000;', ''), 'the block names its folder as the test expects');
-    scratch = mkdtempSync(path.join(os.tmpdir(), 'duel-nginx-'));
+    assert.ok(server.includes(`root ${siteDir};`) && server.includes(`:${port};`), 'the block names its folder and port as the test expects');
+    const scratch = mkdtempSync(path.join(os.tmpdir(), 'duel-nginx-'));
+    fixture.scratch = scratch;
     // The rest of a configuration of its own: no file of the system's nginx is read or written.
     const temp = (name) => `${name}_temp_path ${scratch}/${name};`;
     writeFileSync(path.join(scratch, 'nginx.conf'), [
@@ -178,15 +184,7 @@ describe('nginx with the README\'s configuration', () => {
       'http {', 'access_log off;', temp('client_body'), temp('proxy'), temp('fastcgi'), temp('uwsgi'), temp('scgi'),
       server, '}', '',
     ].join('\n'));
-    child = await startServer('/usr/sbin/nginx', ['-p', scratch, '-e', `${scratch}/error.log`, '-c', `${scratch}/nginx.conf`], port);
-    address = `http://127.0.0.1:${port}`;
-  });
-  after(async () => {
-    await stop(child);
-    if (scratch) rmSync(scratch, { recursive: true, force: true });
-  });
-
-  test('sends each file with its type, the twin Accept-Encoding takes, Vary, no-cache and a 304 when unchanged', async () => {
-    await checkAnswers(address);
+    fixture.address = `http://127.0.0.1:${port}`;
+    return startServer('/usr/sbin/nginx', ['-p', scratch, '-e', `${scratch}/error.log`, '-c', `${scratch}/nginx.conf`], port);
   });
 });
