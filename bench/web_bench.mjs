@@ -210,7 +210,7 @@ add('twins a build has (one without them goes uncompressed, as every server the 
 add(`Medians of ${phoneRuns} visits of each, the builds interleaved; load average when they started: ${phoneLoad}. Bytes: what`);
 add('the link carried down (headers included) by the first frame, and by the time the service worker had kept every');
 add('file of the site. Longest task: the longest task of the page\'s main thread before the first frame (a tap waits');
-add('for it), with the number over 100 ms; layout shift up to the first frame.');
+add('for it), with the number over 100 ms; layout shift: all the page\'s, to the worker\'s end (nothing is pressed).');
 add();
 add('| page | build | first frame | quartiles | bytes by first frame | bytes, worker done | longest task | tasks > 100 ms | layout shift |');
 add('|---|---|---|---|---|---|---|---|---|');
@@ -231,7 +231,7 @@ for (const [game, frameLimit, bytesLimit] of [['duelpad', 2500, 250000], ['duelp
   targets.push([`${game}: first visit on the phone network, first frame ≤ ${frameLimit / 1000} s`, `${(frame / 1000).toFixed(2)} s`, frame <= frameLimit]);
   targets.push([`${game}: first visit on the phone network, bytes by the first frame ≤ ${bytesLimit / 1000} kB`, kb(bytes), bytes <= bytesLimit]);
   const shift = median(v.map((visit) => visit.shift));
-  targets.push([`${game}: layout shift up to the first frame < 0.1`, shift.toFixed(3), shift < 0.1]);
+  targets.push([`${game}: layout shift of a first visit < 0.1`, shift.toFixed(3), shift < 0.1]);
 }
 add('### Targets');
 add();

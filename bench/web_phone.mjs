@@ -6,7 +6,7 @@
 //   - the first frame (`forms-first-frame`), in ms since navigation started;
 //   - the bytes the link carried down by then, and once the site's service worker had kept every file;
 //   - the longest task of the page's main thread before the first frame (a tap waits for it), and how many
-//     took over 100 ms; the layout shift up to the first frame.
+//     took over 100 ms; the page's layout shift over the whole visit (nothing is pressed).
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -56,9 +56,7 @@ export async function firstVisits({ repo, browser, sites, games, runs }) {
                 for (const entry of list.getEntries()) window.benchTasks.push([entry.startTime, entry.duration]);
               }).observe({ type: 'longtask', buffered: true });
               new PerformanceObserver((list) => {
-                for (const entry of list.getEntries()) {
-                  if (!performance.getEntriesByName('forms-first-frame').length) window.benchShift += entry.value;
-                }
+                for (const entry of list.getEntries()) if (!entry.hadRecentInput) window.benchShift += entry.value;
               }).observe({ type: 'layout-shift', buffered: true });
             });
             site.link.carried.down = 0;
