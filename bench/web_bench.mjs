@@ -210,9 +210,10 @@ add('twins a build has (one without them goes uncompressed, as every server the 
 add(`Medians of ${phoneRuns} visits of each, the builds interleaved; load average when they started: ${phoneLoad}. Bytes: what`);
 add('the link carried down (headers included) by the first frame, and by the time the service worker had kept every');
 add('file of the site. Longest task: the longest task of the page\'s main thread before the first frame (a tap waits');
-add('for it), with the number over 100 ms; layout shift: all the page\'s, to the worker\'s end (nothing is pressed).');
+add('for it), with the number over 100 ms; layout shift: all the page\'s, to the worker\'s end (nothing is pressed), in the');
+add('worst of the visits: it depends on whether the browser painted the page before the game started.');
 add();
-add('| page | build | first frame | quartiles | bytes by first frame | bytes, worker done | longest task | tasks > 100 ms | layout shift |');
+add('| page | build | first frame | quartiles | bytes by first frame | bytes, worker done | longest task | tasks > 100 ms | layout shift (worst) |');
 add('|---|---|---|---|---|---|---|---|---|');
 for (const game of ['duelpad', 'duelpick']) {
   for (const [label] of phoneSites) {
@@ -220,7 +221,8 @@ for (const game of ['duelpad', 'duelpick']) {
     const m = (key) => median(v.map((visit) => visit[key]));
     const [q1, q3] = quartiles(v.map((visit) => visit.frame));
     add(`| ${game} | ${label} | ${(m('frame') / 1000).toFixed(2)} s | ${(q1 / 1000).toFixed(2)}–${(q3 / 1000).toFixed(2)} s | ` +
-      `${kb(m('bytesAtFrame'))} | ${kb(m('bytesAll'))} | ${m('longest').toFixed(0)} ms | ${m('over100')} | ${m('shift').toFixed(3)} |`);
+      `${kb(m('bytesAtFrame'))} | ${kb(m('bytesAll'))} | ${m('longest').toFixed(0)} ms | ${m('over100')} | ` +
+      `${Math.max(...v.map((visit) => visit.shift)).toFixed(3)} |`);
   }
 }
 add();
@@ -230,8 +232,8 @@ for (const [game, frameLimit, bytesLimit] of [['duelpad', 2500, 250000], ['duelp
   const bytes = median(v.map((visit) => visit.bytesAtFrame));
   targets.push([`${game}: first visit on the phone network, first frame ≤ ${frameLimit / 1000} s`, `${(frame / 1000).toFixed(2)} s`, frame <= frameLimit]);
   targets.push([`${game}: first visit on the phone network, bytes by the first frame ≤ ${bytesLimit / 1000} kB`, kb(bytes), bytes <= bytesLimit]);
-  const shift = median(v.map((visit) => visit.shift));
-  targets.push([`${game}: layout shift of a first visit < 0.1`, shift.toFixed(3), shift < 0.1]);
+  const shift = Math.max(...v.map((visit) => visit.shift));
+  targets.push([`${game}: layout shift of a first visit, the worst, < 0.1`, shift.toFixed(3), shift < 0.1]);
 }
 add('### Targets');
 add();
