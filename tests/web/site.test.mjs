@@ -156,8 +156,8 @@ describe('off line', () => {
       for (const file of ['duelpad.html', 'duelpad.js', 'duelpad.wasm', 'controls.js', 'tahoma-licence.txt']) {
         const at = paths.indexOf(`/${file}`);
         assert.ok(at > lastOfTheGame, `${file} after the game's own files`);
-        // A millisecond's leeway: the server's clock and the page's are read apart.
-        assert.ok(asked[at].at >= Math.floor(shown) - 1, `${file} after the first frame`);
+        // 20 ms of leeway: the server reads the wall clock, the page its own monotonic one from its origin.
+        assert.ok(asked[at].at >= shown - 20, `${file} after the first frame`);
       }
       assert.deepEqual(page.errors, []);
     } finally {
