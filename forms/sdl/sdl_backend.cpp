@@ -161,7 +161,7 @@ class SdlBackend : public platform::Backend {
     // second window for the error box nor a pointer to click with. The environment variable
     // SDL_VIDEODRIVER still overrides this list, as SDL documents.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!InitVideo()) {
       std::fprintf(stderr, "%s: cannot open a window, no display to show it on (%s)\n", ProgramFileName().c_str(),
                    SDL_GetError());
       std::exit(1);
@@ -169,6 +169,19 @@ class SdlBackend : public platform::Backend {
     SDL_StopTextInput();
     x11::Start(ProgramFileName());
     wayland::Start(ProgramFileName());
+  }
+
+  // SDL's video subsystem, its X11 driver started without a compose table (x11_display.h). Should SDL
+  // have taken another driver after all (an X server named but not answering), it is started again with
+  // the environment as it was, so that nothing but the X11 driver ever sees the empty table.
+  static bool InitVideo() {
+    {
+      const x11::EmptyComposeTable empty_compose_table;
+      if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+      if (!empty_compose_table.Applied() || x11::Active()) return true;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
   }
 
   // The next SDL event: waits at most until `deadline` with a positive timeout, for ever with a
