@@ -165,7 +165,7 @@ void Win32Backend::SetModalTimer() {
   }
   if (boxes_open_ == 0) return;
   // Events queued before the box opened are handled (the input dropped) as soon as its loop runs.
-  const int64_t wait = events_.empty() ? Application->MillisecondsToNextTick() : 0;
+  const int64_t wait = events_.empty() ? Application->MillisecondsToNextWake() : 0;
   if (wait < 0) return;
   // A refused timer leaves the ticks to wait until the box is dismissed; repaints still happen.
   const auto elapse = static_cast<UINT>(std::clamp<int64_t>(wait, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
