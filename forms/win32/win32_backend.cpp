@@ -33,9 +33,10 @@
 //  [X] Halt: std::exit with the exit code.
 //  [ ] Lost display: not here: a Windows program has no connection to a display that could be lost.
 //  [ ] Game controllers: not yet.
-//  [ ] Full screen: not yet.
+//  [X] Full screen: a borderless popup over the window's monitor (MonitorFromWindow's rectangle), the
+//      style and placement given back after (win32_window.cpp); the pointer hidden through WM_SETCURSOR.
 //  [ ] Language: not yet.
-// Missing features: announcements (not needed on the desktop), game controllers, full screen, language.
+// Missing features: announcements (not needed on the desktop), game controllers, language.
 #include "forms/win32/win32_backend.h"
 
 #include <algorithm>
