@@ -176,13 +176,27 @@ TEST_F(WindowFixture, SizeChangeIsReportedAsTheNewClientSize) {
   EXPECT_EQ(resizes.back().height, 300);
 }
 
+RECT WindowRect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+::testing::AssertionResult SameRect(const RECT& a, const RECT& b) {
+  if (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "(" << a.left << "," << a.top << ")-(" << a.right << "," << a.bottom
+                                       << ") is not (" << b.left << "," << b.top << ")-(" << b.right << ","
+                                       << b.bottom << ")";
+}
+
 // Full screen: a borderless popup over the window's monitor, reported once with the monitor's size;
 // leaving gives back the overlapped window's style, its rectangle and the designed client size.
 TEST_F(WindowFixture, FullScreenCoversTheMonitorAndLeavingGivesTheWindowBack) {
   HWND hwnd = Open(Design(617, 266));
   TakeEvents();
-  RECT before{};
-  GetWindowRect(hwnd, &before);
+  const RECT before = WindowRect(hwnd);
   const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
@@ -194,12 +208,7 @@ TEST_F(WindowFixture, FullScreenCoversTheMonitorAndLeavingGivesTheWindowBack) {
   EXPECT_TRUE(popup & WS_POPUP);
   EXPECT_FALSE(popup & WS_CAPTION);
   EXPECT_FALSE(popup & WS_THICKFRAME);
-  RECT covered{};
-  GetWindowRect(hwnd, &covered);
-  EXPECT_EQ(covered.left, screen.left);
-  EXPECT_EQ(covered.top, screen.top);
-  EXPECT_EQ(covered.right, screen.right);
-  EXPECT_EQ(covered.bottom, screen.bottom);
+  EXPECT_TRUE(SameRect(WindowRect(hwnd), screen));
   std::vector<platform::Event> events = TakeEvents();
   EXPECT_TRUE(EventsOf(events, Kind::Resize).empty());
   auto switches = EventsOf(events, Kind::FullScreen);
@@ -210,12 +219,7 @@ TEST_F(WindowFixture, FullScreenCoversTheMonitorAndLeavingGivesTheWindowBack) {
 
   window->SetFullScreen(false);
   EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_STYLE), style);
-  RECT after{};
-  GetWindowRect(hwnd, &after);
-  EXPECT_EQ(after.left, before.left);
-  EXPECT_EQ(after.top, before.top);
-  EXPECT_EQ(after.right, before.right);
-  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_TRUE(SameRect(WindowRect(hwnd), before));
   events = TakeEvents();
   switches = EventsOf(events, Kind::FullScreen);
   ASSERT_EQ(switches.size(), 1u);
