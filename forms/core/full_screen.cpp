@@ -30,8 +30,8 @@ ClientLayout WindowLayout(const Scale& scale, int client_width, int client_heigh
 ClientLayout FullScreenLayout(int client_width, int client_height, int screen_width, int screen_height) {
   const int64_t dpi = std::min(LargestFittingDpi(client_width, screen_width),
                                LargestFittingDpi(client_height, screen_height));
-  ClientLayout layout =
-      WindowLayout(Scale::Fitted(ClampToInt(std::min<int64_t>(dpi, Scale::kMaxFittedDpi))), client_width, client_height);
+  const Scale scale = Scale::Fitted(ClampToInt(std::min<int64_t>(dpi, Scale::kMaxFittedDpi)));
+  ClientLayout layout = WindowLayout(scale, client_width, client_height);
   layout.left = std::max(0, (screen_width - layout.width) / 2);
   layout.top = std::max(0, (screen_height - layout.height) / 2);
   return layout;

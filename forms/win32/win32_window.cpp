@@ -358,7 +358,8 @@ void Win32Window::ShowPointer(bool shown) {
   pointer_hidden_ = !shown;
   POINT at{};
   GetCursorPos(&at);
-  if (WindowFromPoint(at) == hwnd_) SetCursor(shown ? LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)) : nullptr);
+  if (WindowFromPoint(at) != hwnd_) return;
+  SetCursor(shown ? LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)) : nullptr);
 }
 
 }  // namespace forms::win32

@@ -59,7 +59,8 @@ TEST(DuelpadFullScreen, TheGameAtTheLargestFittingScaleCentred) {
   EXPECT_TRUE(testing_support::SameFrames(at_96.screens.reveal, at_150.screens.reveal, &difference)) << difference;
   const Rect area = at_96.layout.Area();
   for (const Frame* full : {&at_96.screens.first, &at_96.screens.reveal}) {
-    EXPECT_EQ(testing_support::CountPixels(*full, full->Bounds(), kFace) - testing_support::CountPixels(*full, area, kFace),
+    using testing_support::CountPixels;
+    EXPECT_EQ(CountPixels(*full, full->Bounds(), kFace) - CountPixels(*full, area, kFace),
               3840 * 2160 - (area.Right - area.Left) * (area.Bottom - area.Top));
   }
   const Scale scale = Scale::Fitted(597);

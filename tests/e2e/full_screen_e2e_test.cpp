@@ -83,8 +83,8 @@ class FullScreenTest : public ProgramTest, public ::testing::WithParamInterface<
       program_ = std::make_unique<LaunchedProgram>(DUELPICK_PROGRAM, folder_);
     }
     ASSERT_TRUE(program_->Started());
-    ASSERT_NO_FATAL_FAILURE(
-        FindWindow([&] { return desktop_->PixelAt(window_, c.probe) == c.probe_colour; }, "the first paint", {10, 200}));
+    const auto drawn = [&] { return desktop_->PixelAt(window_, c.probe) == c.probe_colour; };
+    ASSERT_NO_FATAL_FAILURE(FindWindow(drawn, "the first paint", {10, 200}));
   }
 
   // Waits until the window's client area is `width` × `height` and shows `colour` at `point`.
