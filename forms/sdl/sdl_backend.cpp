@@ -37,9 +37,11 @@
 //  [X] Lost display: the process ends at once with a message on standard error and exit code 1. Wayland:
 //      SDL reports the lost compositor as a quit, which is told apart by the dead connection.
 //  [ ] Game controllers: not yet.
-//  [ ] Full screen: not yet.
+//  [X] Full screen: SDL's desktop full screen (the display's own mode, no mode switch), on X11 and Wayland;
+//      the first size after a switch is reported as a FullScreen event; SDL gives back the windowed size
+//      and place on leaving. The pointer hidden and shown with SDL_ShowCursor; motion reported.
 //  [ ] Language: not yet.
-// Missing features: announcements (not needed on the desktop), game controllers, full screen, language.
+// Missing features: announcements (not needed on the desktop), game controllers, language.
 #include <unistd.h>
 
 #include <chrono>
@@ -281,6 +283,10 @@ class SdlBackend : public platform::Backend {
         if (IsDoubleClick(e.button.clicks)) event.shift << ssDouble;
         return true;
       }
+      case SDL_MOUSEMOTION:
+        if (e.motion.windowID != window_->Id()) return false;
+        event.kind = platform::Event::Kind::PointerMove;
+        return true;
       case SDL_SYSWMEVENT: {
         const auto exposure = x11::ExposureOf(e, window_->XWindow());
         if (!exposure) return false;
@@ -295,7 +301,9 @@ class SdlBackend : public platform::Backend {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             window_->SurfaceLost();
-            event.kind = platform::Event::Kind::Resize;
+            // The first size after entering or leaving full screen is reported as that.
+            event.kind = window_->TakeFullScreenChange(&event.full_screen) ? platform::Event::Kind::FullScreen
+                                                                           : platform::Event::Kind::Resize;
             window_->PixelSize(&event.width, &event.height);
             return true;
           case SDL_WINDOWEVENT_EXPOSED:
