@@ -40,9 +40,11 @@
 //      started after the window's first frame, at the loop's first wait; the side on the player lights
 //      (SDL_GameControllerSetPlayerIndex). While no pad holds a side SDL's wait does not wake for a new
 //      one: the wait then looks for one every half second.
-//  [ ] Full screen: not yet.
+//  [X] Full screen: SDL's desktop full screen (the display's own mode, no mode switch), on X11 and Wayland;
+//      the first size after a switch is reported as a FullScreen event; SDL gives back the windowed size
+//      and place on leaving. The pointer hidden and shown with SDL_ShowCursor; motion reported.
 //  [ ] Language: not yet.
-// Missing features: announcements (not needed on the desktop), full screen, language.
+// Missing features: announcements (not needed on the desktop), language.
 #include <unistd.h>
 
 #include <chrono>
@@ -167,7 +169,7 @@ class SdlBackend : public platform::Backend {
     // second window for the error box nor a pointer to click with. The environment variable
     // SDL_VIDEODRIVER still overrides this list, as SDL documents.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!InitVideo()) {
       std::fprintf(stderr, "%s: cannot open a window, no display to show it on (%s)\n", ProgramFileName().c_str(),
                    SDL_GetError());
       std::exit(1);
@@ -175,6 +177,19 @@ class SdlBackend : public platform::Backend {
     SDL_StopTextInput();
     x11::Start(ProgramFileName());
     wayland::Start(ProgramFileName());
+  }
+
+  // SDL's video subsystem, its X11 driver started without a compose table (x11_display.h). Should SDL
+  // have taken another driver after all (an X server named but not answering), it is started again with
+  // the environment as it was, so that nothing but the X11 driver ever sees the empty table.
+  static bool InitVideo() {
+    {
+      const x11::EmptyComposeTable empty_compose_table;
+      if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+      if (!empty_compose_table.Applied() || x11::Active()) return true;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
   }
 
   // The next SDL event: waits at most until `deadline` with a positive timeout, for ever with a
@@ -280,6 +295,10 @@ class SdlBackend : public platform::Backend {
         if (IsDoubleClick(e.button.clicks)) event.shift << ssDouble;
         return true;
       }
+      case SDL_MOUSEMOTION:
+        if (e.motion.windowID != window_->Id()) return false;
+        event.kind = platform::Event::Kind::PointerMove;
+        return true;
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
       case SDL_CONTROLLERBUTTONDOWN:
@@ -298,7 +317,9 @@ class SdlBackend : public platform::Backend {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             window_->SurfaceLost();
-            event.kind = platform::Event::Kind::Resize;
+            // The first size after entering or leaving full screen is reported as that.
+            event.kind = window_->TakeFullScreenChange(&event.full_screen) ? platform::Event::Kind::FullScreen
+                                                                           : platform::Event::Kind::Resize;
             window_->PixelSize(&event.width, &event.height);
             return true;
           case SDL_WINDOWEVENT_EXPOSED:

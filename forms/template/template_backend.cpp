@@ -34,7 +34,9 @@
 //  [ ] Lost display: the process ends with a message on standard error and exit code 1.
 //  [ ] Game controllers: not here: a port gives each pad a side through the core's PadSides (forms/core/pads.h)
 //      and queues its presses as PadButton events; the edition's pad table does the rest.
-//  [ ] Full screen: not yet (no backend has it).
+//  [ ] Full screen: SetFullScreen covers the screen without a frame (or gives back the designed size and
+//      place) and reports the new client size as one FullScreen event; ShowPointer; motion as PointerMove.
+//      The layout on the screen is the core's (forms/core/full_screen.h).
 //  [ ] Language: not yet (the programs' texts are the original's).
 // Missing features: all of the above, until a port fills them in.
 #include <cstdio>
@@ -61,6 +63,13 @@ class TemplateWindow : public platform::Window {
   // Maps the window. Where the system reports exposures (ReportsExposures), the first showing comes as
   // Expose events; otherwise the core paints the whole client area after this.
   void Show() override {}
+
+  // Makes the window cover its screen without a frame, or gives back its designed size and place; then
+  // queues one FullScreen event with the new client size. Hides or shows the pointer over the window.
+  void SetFullScreen(bool /*on*/) override {
+    std::fprintf(stderr, "SetFullScreen() not available on this platform\n");
+  }
+  void ShowPointer(bool /*shown*/) override {}
 
   // Copies `area` of the frame (the client area, in device pixels) to the screen before returning.
   void Present(const Frame& /*frame*/, const Rect& /*area*/) override {}

@@ -40,7 +40,8 @@
 //  [X] Game controllers: the Gamepad API, standard mapping only (web_backend.js): pads looked for at the
 //      start and at each gamepadconnected/disconnected, their buttons polled once a frame only while one is
 //      connected; sides by the core's PadSides. No player lights: the API has none.
-//  [ ] Full screen: not yet.
+//  [ ] Full screen: not yet: F11 is the browser's own (the page fills the screen, the game keeps its size);
+//      the page's button (the Fullscreen API) is still to come.
 //  [ ] Language: not yet.
 // Missing features: placement and a lost display (the page's own), full screen, language.
 #include <emscripten/emscripten.h>
