@@ -38,8 +38,8 @@
 //      SDL reports the lost compositor as a quit, which is told apart by the dead connection.
 //  [X] Game controllers: SDL's game controller API, its mapping database and hot-plugging (sdl_pads.cpp);
 //      started after the window's first frame, at the loop's first wait; the side on the player lights
-//      (SDL_GameControllerSetPlayerIndex). While no pad holds a side SDL's wait does not wake for a new
-//      one: the wait then looks for one every half second.
+//      (SDL_GameControllerSetPlayerIndex). While no joystick is open a thread blocked on inotify of
+//      /dev/input wakes SDL's wait for a new one (device_watch.h): nothing wakes while idle.
 //  [X] Full screen: SDL's desktop full screen (the display's own mode, no mode switch), on X11 and Wayland;
 //      the first size after a switch is reported as a FullScreen event; SDL gives back the windowed size
 //      and place on leaving. The pointer hidden and shown with SDL_ShowCursor; motion reported.
@@ -196,20 +196,14 @@ class SdlBackend : public platform::Backend {
   // negative one, not at all with 0.
   bool WaitForEvent(SDL_Event& e, int64_t timeout_ms, Clock::time_point deadline) {
     if (timeout_ms == 0) return SDL_PollEvent(&e) != 0;
-    if (timeout_ms < 0) {
-      while (pads_.WaitsForConnection()) {
-        if (SDL_WaitEventTimeout(&e, kPadLookMs)) return true;
-      }
-      return SDL_WaitEvent(&e) != 0;
-    }
+    if (timeout_ms < 0) return SDL_WaitEvent(&e) != 0;
     while (true) {
       // SDL waits in whole milliseconds and wakes one or two late; it is asked for the time left less
       // two milliseconds, and the rest is slept to the deadline itself. The schedule is absolute, so
       // lateness never accumulates.
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 2) break;
-      const int64_t wait = pads_.WaitsForConnection() ? std::min<int64_t>(left - 2, kPadLookMs) : left - 2;
-      if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(wait, INT_MAX)))) return true;
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(left - 2, INT_MAX)))) return true;
     }
     std::this_thread::sleep_until(deadline);
     return SDL_PollEvent(&e) != 0;
@@ -299,10 +293,6 @@ class SdlBackend : public platform::Backend {
         if (e.motion.windowID != window_->Id()) return false;
         event.kind = platform::Event::Kind::PointerMove;
         return true;
-      case SDL_CONTROLLERDEVICEADDED:
-      case SDL_CONTROLLERDEVICEREMOVED:
-      case SDL_CONTROLLERBUTTONDOWN:
-        return pads_.Translate(e, event);
       case SDL_SYSWMEVENT: {
         const auto exposure = x11::ExposureOf(e, window_->XWindow());
         if (!exposure) return false;
@@ -338,15 +328,14 @@ class SdlBackend : public platform::Backend {
             return false;
         }
       default:
-        return false;
+        // The controllers' events, and the watch's wake-ups.
+        return pads_.Translate(e, event);
     }
   }
 
   const Clock::time_point start_ = Clock::now();
   // How long the rest of an exposure reported in several rectangles is waited for.
   static constexpr int64_t kExposureRestMs = 100;
-  // How often a wait looks for a pad connected meanwhile, while none holds a side.
-  static constexpr int kPadLookMs = 500;
   SdlPads pads_;
   SdlWindow* window_ = nullptr;
   ModalBoxes<SdlErrorBox> boxes_;  // the open error boxes

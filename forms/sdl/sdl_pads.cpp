@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "forms/sdl/device_watch.h"
+
 namespace forms::sdl {
 namespace {
 
@@ -28,11 +30,38 @@ void SdlPads::Start() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     // No controllers on this system: the keyboard and the mouse are all there is.
     started_ = false;
+    return;
+  }
+  FollowJoysticks();
+  // The watch's thread pushes an event of the program's own, which wakes SDL's wait.
+  const Uint32 wake = SDL_RegisterEvents(1);
+  if (wake == static_cast<Uint32>(-1)) return;
+  if (WatchDevices("/dev/input", [wake] {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = wake;
+        SDL_PushEvent(&e);
+      })) {
+    wake_ = wake;
   }
 }
 
+void SdlPads::FollowJoysticks() {
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_NumJoysticks() > 0 ? "1" : "0");
+}
+
 bool SdlPads::Translate(const SDL_Event& e, platform::Event& event) {
+  if (wake_ != 0 && e.type == wake_) {
+    // A device came or changed: its joystick, if it is one, comes as an addition.
+    SDL_JoystickUpdate();
+    FollowJoysticks();
+    return false;
+  }
   switch (e.type) {
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+      FollowJoysticks();
+      return false;
     case SDL_CONTROLLERDEVICEADDED: {
       // An addition names the device by its index; everything after it by the joystick's instance id.
       SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
