@@ -2,8 +2,9 @@
 // attached in the test's process, go through SDL's joystick and game controller layers (mapping, hot-plug,
 // button events) as a real pad does from there on. A timer of the test's drives one step a tick on the
 // program's own loop, on the real X display the run script starts.
-#include <SDL.h>
+// Google Test goes first: the X headers define None as a macro, which its headers would trip over.
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "duelpick/form1.h"
+#include "e2e_support.h"
 
 namespace {
 
@@ -66,6 +68,11 @@ TEST(SdlPadsE2eTest, AGamePlayedWithTwoPadsAThirdIgnoredAndASideTakenOver) {
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(DUELPICK_KEY_BMP, folder / "key.bmp", std::filesystem::copy_options::overwrite_existing);
   std::filesystem::current_path(folder);
+  // In the pass with a window manager, the manager is up and framing windows before the window is shown:
+  // a window mapped while openbox is still starting may never be mapped, and SDL_ShowWindow waits for
+  // that for ever.
+  std::unique_ptr<e2e::Desktop> desktop;
+  ASSERT_NO_FATAL_FAILURE(e2e::OpenDesktop(e2e::WindowManagerPass(), e2e::kWindowTimeout, &desktop));
   // Without a window manager the window may never get the input focus, which SDL otherwise asks of
   // controller events.
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
@@ -78,7 +85,7 @@ TEST(SdlPadsE2eTest, AGamePlayedWithTwoPadsAThirdIgnoredAndASideTakenOver) {
                                               [&pad, button] { pad.Set(button, false); }};
   };
   std::vector<std::function<void()>> steps = {
-      [&] { ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER)) << "controllers not started by the first wait"; },
+      [&] { ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER)) << "controllers not started by the loop's first waits"; },
       [&] { a.Attach(); },
       [&] { b.Attach(); },
       [&] { c.Attach(); },
@@ -125,7 +132,11 @@ TEST(SdlPadsE2eTest, AGamePlayedWithTwoPadsAThirdIgnoredAndASideTakenOver) {
   // One step a tick, on the program's loop.
   size_t next = 0;
   TTimer* driver = Form1->Own(std::make_unique<TTimer>(Form1, 40, TTimer::BuiltOff{}));
+  // The controllers start at the loop's first wait, which may come some ticks after the first one (under a
+  // window manager the first frame can take longer than a tick); the steps begin once they have started.
+  int ticks_before_start = 0;
   driver->OnTimer = [&](TObject*) {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && ++ticks_before_start < 50) return;
     if (next < steps.size()) steps[next++]();
   };
   driver->Enabled = true;
