@@ -72,7 +72,9 @@
     showWaiting();
   };
 
+  // The game has ended: the page says so, on the whole screen no longer.
   function end() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
     ended.hidden = false;
     showWaiting();
     again.focus();
@@ -167,4 +169,25 @@
     run(canvas);
   });
   run(first);
+
+  // The full-screen button: the stage (the game's room, and its controls where it shows them) on the whole
+  // screen and back; the browser's Escape leaves it too. A browser that cannot shows no button.
+  var full = document.getElementById('full');
+  var stage = document.getElementById('stage');
+  if (document.fullscreenEnabled && stage.requestFullscreen) {
+    full.hidden = false;
+    full.addEventListener('click', function (e) {
+      // A click leaves the focus to the game, so that Enter and Space stay its keys; the keyboard's
+      // Enter or Space keeps it on the button.
+      if (e.detail > 0) full.blur();
+      if (document.fullscreenElement) {
+        document.exitFullscreen().catch(function () {});
+      } else {
+        stage.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+      }
+    });
+    document.addEventListener('fullscreenchange', function () {
+      full.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    });
+  }
 })();
