@@ -4,7 +4,8 @@
 // The script tag names the function the game's script defines (data-start) and the program's file name
 // (data-program), which heads the game's error boxes. The page holds one canvas (#form) of the game's
 // client size, a waiting text (#waiting), a place for what went wrong (#problem), a live region the game
-// announces its results in (#announce) and a hidden notice (#ended) with a button. Its head fetches the
+// announces its results in (#announce), a hidden notice (#ended) with a button, and the full-screen button
+// (#full), which puts the stage (#stage) on the whole screen. Its head fetches the
 // module (gameModule, a promise of the compiled module) and the files the game reads (gameFiles: address
 // -> promise of { response, body }) from the start, makes the face from its bytes as they come (gameFaces),
 // and lists the requests on their way (gameRequests);

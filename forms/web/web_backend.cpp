@@ -138,11 +138,9 @@ class WebBackend : public platform::Backend {
       if (resize_after_density_) {
         // A new density gives the client area a new size in pixels.
         resize_after_density_ = false;
-        const platform::WindowDesign scaled = platform::ScaledDesign(design_, Scale(dpi_));
         event = platform::Event{};
         event.kind = platform::Event::Kind::Resize;
-        event.width = scaled.client_width;
-        event.height = scaled.client_height;
+        SetWindowedSize(event);
         return true;
       }
       BrowserEvent in;
@@ -154,10 +152,8 @@ class WebBackend : public platform::Backend {
           resize_after_density_ = true;
         }
         if (event.kind == platform::Event::Kind::FullScreen && !event.full_screen) {
-          // Back in its room: the designed size at the density the game is shown at.
-          const platform::WindowDesign scaled = platform::ScaledDesign(design_, Scale(dpi_));
-          event.width = scaled.client_width;
-          event.height = scaled.client_height;
+          // Back in its room.
+          SetWindowedSize(event);
         }
         return true;
       }
@@ -186,6 +182,13 @@ class WebBackend : public platform::Backend {
   }
 
  private:
+  // The client size in the room: the design's at the density the game is shown at.
+  void SetWindowedSize(platform::Event& event) const {
+    const platform::WindowDesign scaled = platform::ScaledDesign(design_, Scale(dpi_));
+    event.width = scaled.client_width;
+    event.height = scaled.client_height;
+  }
+
   const double start_ = emscripten_get_now();
   platform::WindowDesign design_;
   int dpi_ = Scale::kDesignDpi;
