@@ -31,8 +31,9 @@ case "${1:-}" in
     if [ "$1" = web-test ]; then
       # Their tests: GoogleTest's sources for the unit tests under Node, a browser, Node and npm for
       # puppeteer-core. A Node of another origin (NodeSource) carries npm itself and is kept.
-      # nginx with its Brotli module serves the site as the README sets it up, in the serving tests.
-      packages+=(googletest chromium nginx libnginx-mod-http-brotli-static)
+      # (nginx, which the serving tests run with the README's setup, is unpacked into the build tree by
+      # scripts/test-web.sh rather than installed: its package would set up and start a service.)
+      packages+=(googletest chromium)
       command -v node >/dev/null || packages+=(nodejs)
       command -v npm >/dev/null || packages+=(npm)
     fi

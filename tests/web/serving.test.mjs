@@ -16,7 +16,10 @@ import { after, before, describe, test } from 'node:test';
 import { siteDir } from './support.mjs';
 
 const repo = fileURLToPath(new URL('../..', import.meta.url));
-const nginxModule = '/usr/lib/nginx/modules/ngx_http_brotli_static_module.so';
+// nginx and its Brotli module as scripts/test-web.sh unpacks them (DUEL_NGINX_ROOT), never the system's.
+const nginxRoot = process.env.DUEL_NGINX_ROOT ?? '';
+const nginxProgram = path.join(nginxRoot, 'usr/sbin/nginx');
+const nginxModule = path.join(nginxRoot, 'usr/lib/nginx/modules/ngx_http_brotli_static_module.so');
 
 // One request without any decoding: { status, headers, body (the bytes as sent) }. The path goes as it is
 // written, ".." included.
@@ -163,8 +166,9 @@ describe('scripts/serve.py', () => {
 
 describe('nginx with the README\'s configuration', () => {
   servedBy(async (fixture) => {
-    assert.ok(existsSync('/usr/sbin/nginx'), 'nginx is missing (apt-get install nginx)');
-    assert.ok(existsSync(nginxModule), 'nginx\'s Brotli module is missing (apt-get install libnginx-mod-http-brotli-static)');
+    assert.ok(nginxRoot, 'DUEL_NGINX_ROOT is not set: run the suite through scripts/test-web.sh, which unpacks nginx');
+    assert.ok(existsSync(nginxProgram), `nginx is missing in ${nginxRoot} (scripts/unpack-packages.sh)`);
+    assert.ok(existsSync(nginxModule), `nginx's Brotli module is missing in ${nginxRoot} (scripts/unpack-packages.sh)`);
     const readme = readFileSync(path.join(repo, 'README.md'), 'utf8');
     const block = readme.match(/```nginx\n([\s\S]*?)```/);
     assert.ok(block, 'the README has an nginx block');
@@ -185,6 +189,6 @@ describe('nginx with the README\'s configuration', () => {
       server, '}', '',
     ].join('\n'));
     fixture.address = `http://127.0.0.1:${port}`;
-    return startServer('/usr/sbin/nginx', ['-p', scratch, '-e', `${scratch}/error.log`, '-c', `${scratch}/nginx.conf`], port);
+    return startServer(nginxProgram, ['-p', scratch, '-e', `${scratch}/error.log`, '-c', `${scratch}/nginx.conf`], port);
   });
 });
