@@ -34,12 +34,14 @@
 //  [ ] Lost display: the process ends with a message on standard error and exit code 1.
 //  [ ] Game controllers: not yet (no backend has them).
 //  [ ] Full screen: not yet (no backend has it).
-//  [ ] Language: not yet (the programs' texts are the original's).
+//  [ ] Language: UserLanguages gives the languages the user reads, as the platform's programs choose
+//      theirs (POSIX: languages.h's PosixMessageLanguages), or none to keep the programs' own texts.
 // Missing features: all of the above, until a port fills them in.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/core/font_engine.h"
 #include "forms/core/platform.h"
@@ -116,6 +118,10 @@ class TemplateBackend : public platform::Backend {
   // Hands a sentence to assistive technology, after what it is reading now; nothing where the system's
   // screen reader reads the window itself.
   void Announce(const std::string& /*text_utf8*/) override {}
+
+  // The languages the user reads, most preferred first, as the platform's own programs find them; none
+  // keeps the programs' own texts.
+  std::vector<std::string> UserLanguages() override { return {}; }
 };
 
 }  // namespace
