@@ -14,6 +14,12 @@ struct ScreenTexts {
   const char* language;
   const char* caption;    // the window's caption
   const char* not_moved;  // the mark of a player who pressed no choice key
+  // The program as the desktop's menus and software centres list it (the desktop entry's Name, GenericName
+  // and Comment; AppStream's name and summary). packaging/ keeps them in its files, where the English row
+  // is the untranslated value; tests/languages/package_texts_test.cpp checks that they agree.
+  const char* name;
+  const char* generic_name;
+  const char* summary;
 };
 
 extern const std::array<ScreenTexts, rules::kLanguages.size()> kScreenTexts;

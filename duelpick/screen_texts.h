@@ -12,6 +12,12 @@ namespace duelpick {
 struct ScreenTexts {
   const char* language;
   const char* caption;  // the window's caption
+  // The program as the desktop's menus and software centres list it (the desktop entry's Name, GenericName
+  // and Comment; AppStream's name and summary). packaging/ keeps them in its files, where the English row
+  // is the untranslated value; tests/languages/package_texts_test.cpp checks that they agree.
+  const char* name;
+  const char* generic_name;
+  const char* summary;
 };
 
 extern const std::array<ScreenTexts, rules::kLanguages.size()> kScreenTexts;
