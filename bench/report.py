@@ -148,7 +148,9 @@ def main():
     base = median(values(runs, "minimal", "start", "frame_ms"))
     base_cpu = median(values(runs, "minimal", "start", "start_cpu_ms"))
     start_ratio = {}
-    for p in ("minimal", "duelpad", "duelpick"):
+    # The floor (bench/minimal_xlib) is shown where it was measured.
+    programs = [p for p in ("minimal", "duelpad", "duelpick", "floor") if p != "floor" or values(runs, p, "start", "frame_ms")]
+    for p in programs:
         f = values(runs, p, "start", "frame_ms")
         mp = values(runs, p, "start", "map_ms")
         cpu = median(values(runs, p, "start", "start_cpu_ms"))
@@ -159,29 +161,31 @@ def main():
     add("")
     add("The CPU time is the program's own (`schedstat`) when its first frame was seen; it moves much less with "
         "the machine's load than the elapsed time does. When the observer itself is delayed the map and the "
-        "frame are seen at the same moment.")
+        "frame are seen at the same moment. *floor* is `bench/minimal_xlib`, the least Xlib program showing the "
+        "same window (no SDL, no input method, no extensions): the distance left to what any X program pays. "
+        "Every program runs in the locale C.UTF-8.")
     add("")
     for p in ("duelpad", "duelpick"):
-        targets.append((f"{p}: start to first frame ≤ 1.1× minimal", f"{start_ratio[p]:.2f}×", start_ratio[p] <= 1.1))
+        targets.append((f"{p}: start to first frame ≤ 0.8× minimal", f"{start_ratio[p]:.2f}×", start_ratio[p] <= 0.8))
 
     # --- memory ---
     add("## Peak memory")
     add("")
     add("VmHWM from `/proc/PID/status`, read just before the program is ended: after its start (first frame and "
-        "300 ms), and for duelpad also after a whole game (the countdown runs below).")
+        "300 ms), and for duelpad also after a whole game (the countdown runs below); *floor* as above.")
     add("")
     add("| program | peak RSS after start | × minimal | peak RSS after a game | × minimal |")
     add("|---|---|---|---|---|")
     base_hwm = median(values(runs, "minimal", "start", "hwm_kb"))
     base_game = median(values(runs, "minimal", "countdown", "hwm_kb"))
-    for p in ("minimal", "duelpad", "duelpick"):
+    for p in programs:
         h = median(values(runs, p, "start", "hwm_kb"))
         g = values(runs, p, "countdown", "hwm_kb")
         gtext = f"{median(g) / 1024:.2f} MiB | {median(g) / base_game:.2f}" if g else "– | –"
         add(f"| {p} | {h / 1024:.2f} MiB | {h / base_hwm:.3f} | {gtext} |")
-        if p != "minimal":
+        if p in ("duelpad", "duelpick"):
             # duelpick holds its picture, a mebibyte, for as long as it runs.
-            limit = 1.15 if p == "duelpad" else 1.3
+            limit = 1.0 if p == "duelpad" else 1.15
             targets.append((f"{p}: peak RSS ≤ {limit}× minimal",
                             f"{h / base_hwm:.3f}× ({(h - base_hwm) / 1024:+.2f} MiB)", h / base_hwm <= limit))
     add("")
@@ -232,7 +236,7 @@ def main():
     add("|---|---|---|---|")
     base_key = median(values(runs, "minimal", "key", "key_ms"))
     key_ratio = 1.0
-    for p in ("minimal", "duelpad"):
+    for p in [p for p in ("minimal", "duelpad", "floor") if values(runs, p, "key", "key_ms")]:
         k = values(runs, p, "key", "key_ms")
         q1, q3 = quartiles(k)
         ratio = median(k) / base_key

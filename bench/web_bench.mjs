@@ -8,6 +8,9 @@
 // The second form also loads the games of another build (one before a change), interleaved with the rest,
 // and only prints its report.
 //
+// Then a first visit of each game on a phone network (bench/web_phone.mjs), PHONE_RUNS times (default 5),
+// side by side with the build in DUEL_BEFORE_SITE when it is set (DUEL_BEFORE_NAME names it in the report).
+//
 // Sizes: each game's script and WebAssembly module, gzipped at level 9, without the face and the picture.
 // Page load to first frame: `performance.mark('forms-first-frame')` (the first frame a game shows, the
 // minimal page's one rectangle), in ms since navigation started, in headless Chromium from a server on
@@ -18,6 +21,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launch, serve } from '../tests/web/support.mjs';
+import { firstVisits, phoneNetwork } from './web_phone.mjs';
 
 const [siteDir, minimalDir, otherDir] = process.argv.slice(2);
 if (!siteDir || !minimalDir) {
@@ -116,6 +120,12 @@ for (let run = 0; run < runs + 1; ++run) {
     await context.close();
   }
 }
+const phoneRuns = Number(process.env.PHONE_RUNS || 5);
+const phoneSites = [['this build', siteDir]];
+const beforeDir = process.env.DUEL_BEFORE_SITE;
+if (beforeDir) phoneSites.push([process.env.DUEL_BEFORE_NAME || 'before', beforeDir]);
+const phoneLoad = os.loadavg().map((l) => l.toFixed(2)).join(' ');
+const phone = await firstVisits({ repo, browser, sites: phoneSites, games: ['duelpad', 'duelpick'], runs: phoneRuns });
 await browser.close();
 await site.close();
 await minimal.close();
@@ -189,6 +199,41 @@ for (const name of ['duelpad', 'duelpick']) {
   targets.push([`${name}: script + module ≤ 100 kB gzipped`, kb(total), total <= 100000]);
   const ratio = ratios.cached[name];
   targets.push([`${name}: page load to first frame, cached, ≤ 1.25× minimal`, `${ratio.toFixed(2)}×`, ratio <= 1.25]);
+}
+add('### A first visit on a phone network');
+add();
+add(`Each game's page in a fresh browser context (empty cache, no service worker yet) on a phone's screen (412 × 915,`);
+add(`density 2.625), the page's processor slowed ${phoneNetwork.cpu}× (DevTools' CPU throttling), through a link on loopback`);
+add(`(\`bench/shaped_link.mjs\`) of ${(phoneNetwork.down * 8 / 1e6).toFixed(1)} Mbit/s down, shared by every connection, and ${phoneNetwork.rtt} ms round trip,`);
+add('each connection\'s first bytes a round trip later; the site served by `scripts/serve.py`, which sends the compressed');
+add('twins a build has (one without them goes uncompressed, as every server the project named did before).');
+add(`Medians of ${phoneRuns} visits of each, the builds interleaved; load average when they started: ${phoneLoad}. Bytes: what`);
+add('the link carried down (headers included) by the first frame, and by the time the service worker had kept every');
+add('file of the site. Longest task: the longest task of the page\'s main thread before the first frame (a tap waits');
+add('for it), with the number over 100 ms; layout shift: all the page\'s, to the worker\'s end (nothing is pressed), in the');
+add('worst of the visits: it depends on whether the browser painted the page before the game started.');
+add();
+add('| page | build | first frame | quartiles | bytes by first frame | bytes, worker done | longest task | tasks > 100 ms | layout shift (worst) |');
+add('|---|---|---|---|---|---|---|---|---|');
+for (const game of ['duelpad', 'duelpick']) {
+  for (const [label] of phoneSites) {
+    const v = phone[game][label];
+    const m = (key) => median(v.map((visit) => visit[key]));
+    const [q1, q3] = quartiles(v.map((visit) => visit.frame));
+    add(`| ${game} | ${label} | ${(m('frame') / 1000).toFixed(2)} s | ${(q1 / 1000).toFixed(2)}–${(q3 / 1000).toFixed(2)} s | ` +
+      `${kb(m('bytesAtFrame'))} | ${kb(m('bytesAll'))} | ${m('longest').toFixed(0)} ms | ${m('over100')} | ` +
+      `${Math.max(...v.map((visit) => visit.shift)).toFixed(3)} |`);
+  }
+}
+add();
+for (const [game, frameLimit, bytesLimit] of [['duelpad', 2500, 250000], ['duelpick', 3500, 600000]]) {
+  const v = phone[game]['this build'];
+  const frame = median(v.map((visit) => visit.frame));
+  const bytes = median(v.map((visit) => visit.bytesAtFrame));
+  targets.push([`${game}: first visit on the phone network, first frame ≤ ${frameLimit / 1000} s`, `${(frame / 1000).toFixed(2)} s`, frame <= frameLimit]);
+  targets.push([`${game}: first visit on the phone network, bytes by the first frame ≤ ${bytesLimit / 1000} kB`, kb(bytes), bytes <= bytesLimit]);
+  const shift = Math.max(...v.map((visit) => visit.shift));
+  targets.push([`${game}: layout shift of a first visit, the worst, < 0.1`, shift.toFixed(3), shift < 0.1]);
 }
 add('### Targets');
 add();

@@ -5,9 +5,13 @@
 #   RUNS=30 scripts/bench.sh    # more runs per figure (default 20)
 #   PRIORITY=normal scripts/bench.sh   # without the real-time priority (see below)
 #
+# Every program runs in the locale C.UTF-8, as under a desktop's UTF-8 locale (Xlib's input method then
+# reads the large compose table, where an SDL2 program opens one).
+#
 # Builds Release in build/bench (and build/bench-timerlog with the tick log), starts a private Xvfb without
 # a window manager, and runs, interleaving the programs so that the machine's noise falls on all alike:
-#   - start to first painted frame, and peak memory (bench/xwatch start)
+#   - start to first painted frame, and peak memory (bench/xwatch start), beside the minimal SDL2 program and
+#     the minimal Xlib program (bench/minimal_xlib, the floor)
 #   - Return to the frame that shows it (bench/xwatch key)
 #   - CPU time and wake-ups over 10 s idle (bench/xwatch idle) and over a countdown (bench/xwatch countdown)
 #   - the timer's schedule, seen from outside and logged inside (DUEL_TIMER_LOG build)
@@ -31,13 +35,14 @@ scripts/install-packages.sh "${packages[@]}"
 jobs="$(nproc)"
 echo "== building (Release)"
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDUEL_TESTS=OFF -DDUEL_BENCH=ON -DDUEL_TIMER_LOG=OFF >/dev/null
-cmake --build build/bench -j"$jobs" --target duelpad duelpick minimal_sdl xwatch paint_bench >/dev/null
+cmake --build build/bench -j"$jobs" --target duelpad duelpick minimal_sdl minimal_xlib xwatch paint_bench >/dev/null
 cmake -S . -B build/bench-timerlog -DCMAKE_BUILD_TYPE=Release -DDUEL_TESTS=OFF -DDUEL_BENCH=OFF -DDUEL_TIMER_LOG=ON >/dev/null
 cmake --build build/bench-timerlog -j"$jobs" --target duelpad >/dev/null
 
 b="$root/build/bench"
 xwatch="$b/bench/xwatch"
 minimal="$b/bench/minimal_sdl"
+floor="$b/bench/minimal_xlib"
 duelpad="$b/duelpad/duelpad"
 duelpick="$b/duelpick/duelpick"
 timerlog="$root/build/bench-timerlog/duelpad/duelpad"
@@ -60,7 +65,8 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -s "$displayfd" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$displayfd")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER LC_ALL LC_CTYPE LC_MESSAGES XCOMPOSEFILE XMODIFIERS
+export LANG=C.UTF-8
 echo "== Xvfb on $DISPLAY; $runs runs per figure"
 { date -u '+%Y-%m-%d %H:%M UTC'; cut -d' ' -f1-3 /proc/loadavg; } >"$out/started"
 
@@ -75,16 +81,18 @@ record() {  # record NAME xwatch-arguments...
 echo "== start to first frame, peak memory"
 for i in $(seq "$runs"); do
   # The order turns each round, so that no program always runs first after a pause.
-  case $((i % 3)) in
-    0) order="minimal duelpad duelpick" ;;
-    1) order="duelpad duelpick minimal" ;;
-    2) order="duelpick minimal duelpad" ;;
+  case $((i % 4)) in
+    0) order="minimal duelpad duelpick floor" ;;
+    1) order="duelpad duelpick floor minimal" ;;
+    2) order="duelpick floor minimal duelpad" ;;
+    3) order="floor minimal duelpad duelpick" ;;
   esac
   for p in $order; do
     case $p in
       minimal) record minimal start --settle 300 -- "$minimal" ;;
       duelpad) record duelpad start --settle 300 --expect 0000ff -- "$duelpad" ;;
       duelpick) record duelpick start --settle 300 --cwd "$pickdir" -- "$duelpick" ;;
+      floor) record floor start --settle 300 --expect f0f0f0 -- "$floor" ;;
     esac
   done
 done
@@ -98,6 +106,7 @@ for i in $(seq "$runs"); do
     record duelpad key --settle 400 -- "$duelpad"
     record minimal key --settle 400 -- "$minimal"
   fi
+  record floor key --settle 400 -- "$floor"
 done
 
 echo "== 10 s idle"

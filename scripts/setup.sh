@@ -26,11 +26,14 @@ packages=(
 case "${1:-}" in
   "") ;;
   web|web-test)
-    # The browser games: emscripten (with binaryen and LLVM), the face, a server for the site.
-    packages=(cmake make emscripten binaryen fonts-wine base-files python3)
+    # The browser games: emscripten (with binaryen and LLVM), the face, the compressed twins of the site's
+    # files (gzip, brotli), a server for the site (scripts/serve.py).
+    packages=(cmake make emscripten binaryen fonts-wine base-files gzip brotli python3)
     if [ "$1" = web-test ]; then
       # Their tests: GoogleTest's sources for the unit tests under Node, a browser, Node and npm for
       # puppeteer-core. A Node of another origin (NodeSource) carries npm itself and is kept.
+      # (nginx, which the serving tests run with the README's setup, is unpacked into the build tree by
+      # scripts/test-web.sh rather than installed: its package would set up and start a service.)
       packages+=(googletest chromium)
       command -v node >/dev/null || packages+=(nodejs)
       command -v npm >/dev/null || packages+=(npm)

@@ -58,6 +58,11 @@ echo "== the suites in tests/web: the page side under Node, both games in headle
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) ||
   missing "npm could not install puppeteer-core (is the npm registry reachable?)"
 export DUEL_WEB_SITE="$PWD/build/web"
+# nginx and its Brotli module for the serving tests, unpacked into the build tree, never installed: Debian's
+# package would set up a service of its own and start it on port 80.
+scripts/unpack-packages.sh build/nginx-root nginx libnginx-mod-http-brotli-static ||
+  missing "nginx could not be unpacked for the serving tests (apt-get download nginx libnginx-mod-http-brotli-static)"
+export DUEL_NGINX_ROOT="$PWD/build/nginx-root"
 export DUEL_CHROMIUM="$(command -v chromium)"
 # One file at a time: the countdown's timing is read from the page, and a second browser would compete
 # for the processors.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds both games for the browser and serves them: `scripts/web.sh` puts the site together in build/web/
 # and serves it on 127.0.0.1 (port PORT, default 8000) until interrupted; `scripts/web.sh --no-serve`
-# builds and exits. Any static web server can serve build/web/ as it is. Environment: PORT, and for the
+# builds and exits. The server is scripts/serve.py: it sends the compressed twins the build leaves beside
+# the files (see the README for the same with nginx). Any static web server can serve build/web/ as it
+# is. Environment: PORT, and for the
 # other web scripts DUEL_WEB_TESTS=ON (the unit tests too), DUEL_WERROR=ON (warnings as errors) and
 # DUEL_BENCH=ON (the minimal page the games are measured against).
 set -euo pipefail
@@ -27,5 +29,5 @@ echo "The site is in build/web/"
 if [ "$serve" = 1 ]; then
   port="${PORT:-8000}"
   echo "Serving both games at http://127.0.0.1:$port/ (Ctrl+C ends)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+  exec python3 scripts/serve.py --port "$port" --bind 127.0.0.1 "$site"
 fi

@@ -121,9 +121,14 @@
             if (thisRun.cancelled) return;
             WebAssembly.instantiate(module, imports).then(function (instance) {
               if (thisRun.cancelled) return;
-              loading = null;
               performance.mark('forms-instantiated');
-              receive(instance, module);
+              // The program starts in a task of its own, so that the browser answers a tap between the
+              // module's instantiation and the program's first steps.
+              setTimeout(function () {
+                if (thisRun.cancelled) return;
+                loading = null;
+                receive(instance, module);
+              }, 0);
             }, function (error) {
               say('The game could not be started: ' + error.message);
             });

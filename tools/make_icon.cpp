@@ -1,14 +1,15 @@
 // make_icon: draws the program icon, a waving four-colour flag (red, green, blue, yellow patches) with a
 // grey drop shadow on a transparent background, in the standard Windows 16-colour palette.
 //
-// Usage: make_icon ICO_OUT INC_OUT [SIZE PNG_OUT]...
+// Usage: make_icon ICO_OUT INC_OUT [[m]SIZE PNG_OUT]...
 //        make_icon --enlarged SIZE PNG_OUT
 //
 // ICO_OUT is a Windows .ico for the Windows resource file, holding the icon rendered at each size a screen
 // of the usual densities asks for (16 to 96 pixels: the small and large icons at 100 % to 300 %), each a
 // 4-bit image with its AND mask; INC_OUT is the 32 x 32 picture as a C++ table of 32 strings, one per row,
 // for the program to build its window icon from. Each SIZE PNG_OUT pair writes the icon rendered at SIZE
-// pixels as a PNG (the web site's icons at 192 and 512). All are reproducible byte for byte: the geometry uses
+// pixels as a PNG (the web site's icons at 192 and 512); with an `m` before SIZE, the maskable icon: the drawing
+// at 5/8 of SIZE centred on an opaque square, so that a launcher's mask of any shape keeps all of it. All are reproducible byte for byte: the geometry uses
 // only exactly rounded arithmetic and a fixed sine polynomial, and each pixel's colour is a majority vote
 // of 4 x 4 samples, so there are no blending rounding questions. Every size is rendered from the same
 // drawing, laid out on a 32-unit square.
@@ -236,6 +237,27 @@ std::vector<std::uint8_t> png(const Image& image) {
   return forms::png::Encode({forms::png::Image::Kind::Indexed, size, size, std::move(pixels), std::move(palette), {0}});
 }
 
+// The maskable icon: the drawing at 5/8 of `size`, centred on an opaque square of the web pages' background
+// grey (#f0f0f0), which takes palette entry 0 in place of transparency.
+std::vector<std::uint8_t> maskable_png(int size) {
+  const int inner = size * 5 / 8;
+  const int offset = (size - inner) / 2;
+  const Image drawing = render(inner);
+  std::vector<std::uint32_t> palette = {0xF0F0F0};
+  palette.insert(palette.end(), forms::kPalette16.begin(), forms::kPalette16.end());
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+  for (int y = 0; y < inner; ++y) {
+    for (int x = 0; x < inner; ++x) {
+      const int colour = drawing[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+      if (colour != kTransparent) {
+        pixels[static_cast<std::size_t>(y + offset) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x + offset)] =
+            static_cast<std::uint8_t>(colour + 1);
+      }
+    }
+  }
+  return forms::png::Encode({forms::png::Image::Kind::Indexed, size, size, std::move(pixels), std::move(palette), {}});
+}
+
 // The picture with each pixel made a `factor` x `factor` block.
 Image enlarged(const Image& image, std::size_t factor) {
   const std::size_t size = image.size() * factor;
@@ -264,11 +286,14 @@ int write_enlarged(const char* size_text, const char* path) {
   return write_file(path, picture.data(), picture.size()) ? 0 : 1;
 }
 
-// make_icon ICO_OUT INC_OUT [SIZE PNG_OUT]...
+// A PNG's size argument: SIZE, or mSIZE for the maskable icon.
+int png_size(const char* text) { return whole_number(text + (text[0] == 'm' ? 1 : 0)); }
+
+// make_icon ICO_OUT INC_OUT [[m]SIZE PNG_OUT]...
 int write_assets(int argc, char** argv) {
   // Every size is checked before anything is written.
   for (int i = 3; i + 1 < argc; i += 2) {
-    const int size = whole_number(argv[i]);
+    const int size = png_size(argv[i]);
     if (size < 16 || size > 1024) {
       std::fprintf(stderr, "make_icon: size %s is not between 16 and 1024\n", argv[i]);
       return 2;
@@ -281,7 +306,8 @@ int write_assets(int argc, char** argv) {
   if (!write_file(argv[1], icon.data(), icon.size())) return 1;
   if (!write_file(argv[2], text.data(), text.size())) return 1;
   for (int i = 3; i + 1 < argc; i += 2) {
-    const std::vector<std::uint8_t> picture = png(render(whole_number(argv[i])));
+    const int size = png_size(argv[i]);
+    const std::vector<std::uint8_t> picture = argv[i][0] == 'm' ? maskable_png(size) : png(render(size));
     if (!write_file(argv[i + 1], picture.data(), picture.size())) return 1;
   }
   return 0;
@@ -296,6 +322,6 @@ int main(int argc, char** argv) {
     return write_assets(argc, argv);
   }
   const char* name = argc > 0 ? argv[0] : "make_icon";
-  std::fprintf(stderr, "usage: %s ICO_OUT INC_OUT [SIZE PNG_OUT]...\n       %s --enlarged SIZE PNG_OUT\n", name, name);
+  std::fprintf(stderr, "usage: %s ICO_OUT INC_OUT [[m]SIZE PNG_OUT]...\n       %s --enlarged SIZE PNG_OUT\n", name, name);
   return 2;
 }

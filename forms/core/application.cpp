@@ -56,6 +56,13 @@ int64_t TApplication::MillisecondsToNextTick() {
   return wait;
 }
 
+int64_t TApplication::MillisecondsToNextWake() {
+  const int64_t tick = MillisecondsToNextTick();
+  const int64_t pointer = MainForm != nullptr ? MainForm->MillisecondsToPointerIdle(platform::Current().NowMs()) : -1;
+  if (tick < 0 || pointer < 0) return std::max(tick, pointer);
+  return std::min(tick, pointer);
+}
+
 void TApplication::DeliverDueTicks() {
   const uint64_t now = platform::Current().NowMs();
   // A handler may create or destroy timers, so the list is copied first.
@@ -89,6 +96,12 @@ void TApplication::Dispatch(const platform::Event& event) {
     case platform::Event::Kind::DpiChange:
       MainForm->DpiChanged(event.dpi);
       break;
+    case platform::Event::Kind::FullScreen:
+      MainForm->FullScreenChanged(event.full_screen, event.width, event.height);
+      break;
+    case platform::Event::Kind::PointerMove:
+      MainForm->PointerMoved();
+      return;
     case platform::Event::Kind::Close:
       // A window that a modal box belongs to is disabled: its close button does nothing.
       if (InModalLoop()) return;
@@ -106,6 +119,7 @@ void TApplication::ProcessMessages() {
   // One paint for all that became invalid, after the input that was waiting and before the ticks.
   MainForm->PaintInvalid();
   DeliverDueTicks();
+  if (MainForm != nullptr) MainForm->HideIdlePointer(backend.NowMs());
 }
 
 void TApplication::Loop(const std::function<bool()>& done) {
@@ -114,7 +128,7 @@ void TApplication::Loop(const std::function<bool()>& done) {
     ProcessMessages();
     if (terminated_ || done()) break;
     platform::Event event;
-    if (backend.NextEvent(event, MillisecondsToNextTick())) Dispatch(event);
+    if (backend.NextEvent(event, MillisecondsToNextWake())) Dispatch(event);
   }
 }
 

@@ -81,6 +81,9 @@ class TApplication : public TComponent {
   void UnregisterTimer(TTimer* timer);
   // Milliseconds until the next timer tick is due (0 when one is due now), or -1 without timers.
   int64_t MillisecondsToNextTick();
+  // Milliseconds until the loop has something to do of its own: a timer tick or, in full screen, hiding
+  // the idle pointer (0 when due now); -1 when nothing is due.
+  int64_t MillisecondsToNextWake();
 
  private:
   // Runs the message loop until `done` holds or the application is terminated.

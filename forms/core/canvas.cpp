@@ -98,8 +98,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   }
   // Windows orders the corners before drawing.
   if (X1 == X2 || Y1 == Y2) return;
-  const int64_t left = scale_.Edge(std::min(X1, X2)), right = scale_.Edge(std::max(X1, X2));
-  const int64_t top = scale_.Edge(std::min(Y1, Y2)), bottom = scale_.Edge(std::max(Y1, Y2));
+  const int64_t left = EdgeX(std::min(X1, X2)), right = EdgeX(std::max(X1, X2));
+  const int64_t top = EdgeY(std::min(Y1, Y2)), bottom = EdgeY(std::max(Y1, Y2));
   // The outline's sides, each as wide as a line and never wider than the figure.
   const int64_t line = scale_.LineWidth();
   const int64_t inner_left = std::min(left + line, right), inner_right = std::max(right - line, left);
@@ -137,8 +137,8 @@ void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
   const int em = font_.EmPixels();
   const FontMetrics metrics = fonts.Metrics(em);
   const int64_t width = TextWidth(Text);
-  FillClipped(scale_.Edge(X), scale_.Edge(Y), scale_.Edge(int64_t{X} + width),
-              scale_.Edge(int64_t{Y} + metrics.LineHeight()), ColorToPixel(brush_.Color));
+  FillClipped(EdgeX(X), EdgeY(Y), EdgeX(int64_t{X} + width), EdgeY(int64_t{Y} + metrics.LineHeight()),
+              ColorToPixel(brush_.Color));
 
   // Glyphs are blended onto what lies beneath them, which inside the cell is the brush colour. The pen
   // moves by the 96-dpi advances; each glyph is drawn at the scaled em from its mapped pen position.
@@ -146,13 +146,13 @@ void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
   const int device_em = scale_.Em(em);
   const std::u32string codepoints = AnsiToUnicode(Text);
   if (device_em != em) fonts.Prepare(device_em, codepoints);
-  const int64_t baseline = scale_.Edge(int64_t{Y} + metrics.ascent);
+  const int64_t baseline = EdgeY(int64_t{Y} + metrics.ascent);
   int64_t pen_x = X;
   for (const char32_t codepoint : codepoints) {
     const GlyphImage& glyph = fonts.Glyph(device_em, codepoint);
     const int advance = scale_.IsIdentity() ? glyph.advance : fonts.Glyph(em, codepoint).advance;
     if (glyph.width > 0 && glyph.height > 0) {
-      const int64_t gx = scale_.Edge(pen_x) + glyph.left;
+      const int64_t gx = EdgeX(pen_x) + glyph.left;
       const int64_t gy = baseline - glyph.top;
       const Rect box{ClampToInt(gx), ClampToInt(gy), ClampToInt(gx + glyph.width), ClampToInt(gy + glyph.height)};
       for (const Rect& clip : clip_.Rects()) {
@@ -182,8 +182,8 @@ void TCanvas::Draw(int X, int Y, const TBitmap* Graphic) {
     recording_->Add(std::move(step));
   }
   if (image == nullptr || image->Empty() || frame_ == nullptr) return;
-  const int64_t left = scale_.Edge(X), top = scale_.Edge(Y);
-  const int64_t right = scale_.Edge(int64_t{X} + image->width), bottom = scale_.Edge(int64_t{Y} + image->height);
+  const int64_t left = EdgeX(X), top = EdgeY(Y);
+  const int64_t right = EdgeX(int64_t{X} + image->width), bottom = EdgeY(int64_t{Y} + image->height);
   const Rect box{ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};
   const Rect visible = Intersect(box, frame_->Bounds());
   if (visible.Empty()) return;

@@ -56,6 +56,9 @@ class TCanvas {
   // How the program's coordinates map to the frame's pixels.
   void SetScale(const Scale& scale) { scale_ = scale; }
   const Scale& DeviceScale() const { return scale_; }
+  // The device pixel the program's (0, 0) lies at: the corner of the frame, but for a client area
+  // centred on a whole screen (full_screen.h). Every mapped edge moves by it.
+  void SetOrigin(int x, int y) { origin_x_ = x, origin_y_ = y; }
   // Drawing is clipped to this region (and always to the frame).
   void SetClip(const Region& clip) { clip_ = clip; }
   const Region& Clip() const { return clip_; }
@@ -72,6 +75,9 @@ class TCanvas {
   void FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, Pixel pixel);
   void AddDamage(int64_t left, int64_t top, int64_t right, int64_t bottom);
   CanvasStep OperationStep(CanvasStep::Kind kind) const;
+  // The device edge of the program's coordinate v, across and down.
+  int64_t EdgeX(int64_t v) const { return scale_.Edge(v) + origin_x_; }
+  int64_t EdgeY(int64_t v) const { return scale_.Edge(v) + origin_y_; }
   FontEngine& Fonts();
 
   TPen pen_;
@@ -79,6 +85,8 @@ class TCanvas {
   TFont font_;
   Frame* frame_ = nullptr;
   Scale scale_;
+  int origin_x_ = 0;
+  int origin_y_ = 0;
   Region clip_;
   Rect damage_;
   CanvasRecording* recording_ = nullptr;

@@ -27,10 +27,11 @@ void TForm::CreateHandle() {
   }
   window_ = platform::Current().CreateWindow(design);
   // The canvas holds the window's scale; the frame and the mapping of presses follow it.
-  canvas_.SetScale(Scale(window_ ? window_->Dpi() : Scale::kDesignDpi));
+  desktop_scale_ = Scale(window_ ? window_->Dpi() : Scale::kDesignDpi);
+  LayOut();
   // Drawn where the window shows it from, when the window offers the memory.
   if (window_) frame_.UseStorage(window_->Storage());
-  const platform::WindowDesign device = platform::ScaledDesign(design, canvas_.DeviceScale());
+  const platform::WindowDesign device = platform::ScaledDesign(design, desktop_scale_);
   frame_.Resize(device.client_width, device.client_height, ColorToPixel(Color));
   canvas_.SetTarget(&frame_);
   canvas_.SetClip(Region(ClientRect()));
@@ -59,6 +60,10 @@ void TForm::DoCreate() {
 }
 
 void TForm::KeyDown(WORD key, TShiftState shift) {
+  if (IsFullScreenKey(key, shift)) {
+    if (window_) window_->SetFullScreen(!full_screen_);
+    return;
+  }
   // Windows keeps a plain Tab (Shift+Tab too) for moving the focus between a form's controls, so
   // it never reaches the form's handler, whichever backend delivered it.
   if (key == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) return;
@@ -66,8 +71,8 @@ void TForm::KeyDown(WORD key, TShiftState shift) {
 }
 
 void TForm::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  const Scale& scale = canvas_.DeviceScale();
-  const int X = scale.DesignPixel(x), Y = scale.DesignPixel(y);
+  if (full_screen_ && !layout_.Area().Contains(x, y)) return;
+  const int X = layout_.DesignX(x), Y = layout_.DesignY(y);
   if (OnMouseDown) Application->Guard([&] { OnMouseDown(this, button, shift, X, Y); });
 }
 
@@ -76,6 +81,11 @@ void TForm::InvalidateArea(const Rect& area) {
 }
 
 void TForm::ClientResized(int width, int height) {
+  // On a whole screen a new size moves the client area, and may scale it anew.
+  if (full_screen_) {
+    FullScreenChanged(true, width, height);
+    return;
+  }
   const Rect before = ClientRect();
   frame_.Resize(width, height, ColorToPixel(Color));
   canvas_.SetClip(Region(ClientRect()));
@@ -90,9 +100,59 @@ void TForm::ClientResized(int width, int height) {
 
 void TForm::DpiChanged(int dpi) {
   const Scale scale(dpi);
-  if (scale == canvas_.DeviceScale()) return;
-  canvas_.SetScale(scale);
+  if (scale == desktop_scale_) return;
+  desktop_scale_ = scale;
+  // On a whole screen the screen's size sets the scale; the window takes this one when it leaves.
+  if (full_screen_) return;
+  LayOut();
   InvalidateArea({});
+}
+
+void TForm::LayOut() {
+  layout_ = full_screen_ ? FullScreenLayout(ClientWidth, ClientHeight, frame_.Width(), frame_.Height())
+                         : WindowLayout(desktop_scale_, ClientWidth, ClientHeight);
+  canvas_.SetScale(layout_.scale);
+  canvas_.SetOrigin(layout_.left, layout_.top);
+}
+
+void TForm::FullScreenChanged(bool full_screen, int width, int height) {
+  full_screen_ = full_screen;
+  frame_.Resize(width, height, ColorToPixel(Color));
+  LayOut();
+  canvas_.SetClip(Region(DrawingArea()));
+  // Everything moves: the whole window is erased in the form's colour and painted anew.
+  invalid_.Clear();
+  InvalidateArea({});
+  if (full_screen_) {
+    pointer_idle_at_ = platform::Current().NowMs() + kPointerIdleMs;
+  } else {
+    pointer_idle_at_ = 0;
+    ShowPointerAgain();
+  }
+}
+
+void TForm::PointerMoved() {
+  if (!full_screen_) return;
+  pointer_idle_at_ = platform::Current().NowMs() + kPointerIdleMs;
+  ShowPointerAgain();
+}
+
+void TForm::ShowPointerAgain() {
+  if (!pointer_hidden_) return;
+  pointer_hidden_ = false;
+  if (window_) window_->ShowPointer(true);
+}
+
+int64_t TForm::MillisecondsToPointerIdle(uint64_t now) const {
+  if (pointer_idle_at_ == 0) return -1;
+  return pointer_idle_at_ > now ? static_cast<int64_t>(pointer_idle_at_ - now) : 0;
+}
+
+void TForm::HideIdlePointer(uint64_t now) {
+  if (pointer_idle_at_ == 0 || now < pointer_idle_at_) return;
+  pointer_idle_at_ = 0;
+  pointer_hidden_ = true;
+  if (window_) window_->ShowPointer(false);
 }
 
 void TForm::PaintInvalid() {
@@ -102,9 +162,10 @@ void TForm::PaintInvalid() {
   const Pixel background = ColorToPixel(Color);
   for (const Rect& r : area.Rects()) frame_.Fill(r, background);
   const Rect bounds = area.Bounds();
+  area.ClipTo(DrawingArea());
   canvas_.SetClip(area);
   if (OnPaint) Application->Guard([&] { OnPaint(this); });
-  canvas_.SetClip(Region(ClientRect()));
+  canvas_.SetClip(Region(DrawingArea()));
   const Rect shown = Union(bounds, canvas_.TakeDamage());
   if (window_) window_->Present(frame_, shown);
 }

@@ -8,6 +8,7 @@
 #include "forms/core/ansi_string.h"
 #include "forms/core/canvas.h"
 #include "forms/core/components.h"
+#include "forms/core/full_screen.h"
 #include "forms/core/graphics.h"
 #include "forms/core/icon.h"
 #include "forms/core/platform.h"
@@ -46,8 +47,10 @@ class TForm : public TComponent {
   void CreateHandle();
   void ShowWindow();
   void DoCreate();
+  // F11 and Alt+Enter switch full screen (full_screen.h); other keys reach OnKeyDown.
   void KeyDown(WORD key, TShiftState shift);
-  // A press at a device pixel reaches OnMouseDown at the design pixel it lies in.
+  // A press at a device pixel reaches OnMouseDown at the design pixel it lies in; in full screen a press
+  // outside the client area reaches nothing.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   // Marks a part of the client area (empty: all of it) as needing paint.
   void InvalidateArea(const Rect& area);
@@ -55,6 +58,16 @@ class TForm : public TComponent {
   // The window is now on a screen of `dpi` pixels per inch: everything is drawn anew at its scale. The
   // platform's new client size comes as a resize.
   void DpiChanged(int dpi);
+  // The window now covers its screen (or no longer does) and has this client size: the client area is
+  // laid out by the rule of full_screen.h and drawn anew.
+  void FullScreenChanged(bool full_screen, int width, int height);
+  bool FullScreen() const { return full_screen_; }
+  const ClientLayout& Layout() const { return layout_; }
+  // In full screen the pointer hides once it has not moved for kPointerIdleMs, and shows when it moves.
+  void PointerMoved();
+  // Milliseconds until the pointer is due to hide (0 when due now), or -1 when it is not to hide.
+  int64_t MillisecondsToPointerIdle(uint64_t now) const;
+  void HideIdlePointer(uint64_t now);
   // Erases the part that needs paint with the window colour and calls OnPaint with drawing clipped to it.
   void PaintInvalid();
   // Shows on screen what has been drawn since the last call.
@@ -70,10 +83,20 @@ class TForm : public TComponent {
 
  private:
   Rect ClientRect() const { return frame_.Bounds(); }
+  // Where drawing may reach outside a repaint: the whole frame in a window, the client area in full screen.
+  Rect DrawingArea() const { return full_screen_ ? Intersect(layout_.Area(), ClientRect()) : ClientRect(); }
+  // Lays the client area out for the window's state and hands the mapping to the canvas.
+  void LayOut();
+  void ShowPointerAgain();
 
   TCanvas canvas_;
   Frame frame_;
   Region invalid_;
+  Scale desktop_scale_;  // the density of the screen the window is on
+  bool full_screen_ = false;
+  ClientLayout layout_;
+  uint64_t pointer_idle_at_ = 0;  // when the pointer hides, in full screen; 0: not to hide
+  bool pointer_hidden_ = false;
   std::unique_ptr<platform::Window> window_;
   std::vector<std::unique_ptr<TComponent>> owned_;
 };

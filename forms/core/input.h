@@ -52,6 +52,7 @@ enum : WORD {
   VK_DECIMAL = 0x6E,
   VK_DIVIDE = 0x6F,
   VK_F1 = 0x70,
+  VK_F11 = 0x7A,
   VK_NUMLOCK = 0x90,
   VK_SCROLL = 0x91,
   VK_OEM_1 = 0xBA,       // ;:

@@ -49,7 +49,7 @@ WindowDesign ScaledDesign(const WindowDesign& design, const Scale& scale);
 // Positions and sizes are device pixels of the client area; the core maps them to the program's
 // coordinates.
 struct Event {
-  enum class Kind { KeyDown, MouseDown, Expose, Resize, Close, DpiChange };
+  enum class Kind { KeyDown, MouseDown, Expose, Resize, Close, DpiChange, FullScreen, PointerMove };
   Kind kind = Kind::Close;
   WORD key = 0;  // KeyDown: virtual-key code
   TShiftState shift;
@@ -59,6 +59,9 @@ struct Event {
   int width = 0, height = 0;     // Resize: the new client size
   int dpi = Scale::kDesignDpi;   // DpiChange: the pixels per inch of the screen the window is now on; the
                                  // window's new size follows as a Resize
+  // FullScreen: the window now covers its screen (true) or is back at its designed size and place
+  // (false); width and height are its new client size. PointerMove: the pointer moved over the window.
+  bool full_screen = false;
 };
 
 // A native window showing the client area's frame.
@@ -78,6 +81,12 @@ class Window {
   // rectangle, the first showing included (an X server exposes a window as it is mapped); the layer then
   // paints on those reports alone. Otherwise showing the window marks all of the client area.
   virtual bool ReportsExposures() const { return false; }
+  // Makes the window cover its screen, without a frame, or gives it back its designed size and place;
+  // the window then reports its new client size as a FullScreen event (forms/core/full_screen.h has what
+  // the layer does with it). A platform that cannot does nothing.
+  virtual void SetFullScreen(bool /*on*/) {}
+  // Shows or hides the pointer while it is over the window.
+  virtual void ShowPointer(bool /*shown*/) {}
 };
 
 class Backend {

@@ -22,6 +22,12 @@ int ClampToInt(int64_t v) {
 
 Scale::Scale(int screen_dpi) : dpi_(std::clamp(screen_dpi, kDesignDpi, kMaxDpi)) {}
 
+Scale Scale::Fitted(int dpi) {
+  Scale scale;
+  scale.dpi_ = std::clamp(dpi, kDesignDpi, kMaxFittedDpi);
+  return scale;
+}
+
 // floor(v × dpi / 96 + 1/2) = floor((2 v dpi + 96) / 192). |v| up to 2^53 cannot overflow.
 int64_t Scale::Edge(int64_t v) const {
   if (IsIdentity()) return v;

@@ -14,7 +14,8 @@
 //   to the program at that pixel, so the program's bounds keep their exact edges.
 // - Texts. The em height is em × s rounded half up.
 // - Screens below 96 pixels per inch are treated as 96 (the programs never shrink below their designed
-//   pixels), and screens above kMaxDpi as kMaxDpi.
+//   pixels), and screens above kMaxDpi as kMaxDpi. A scale fitted to a whole screen (full_screen.h) may go
+//   up to kMaxFittedDpi: the screen's size, not a reported density, bounds it.
 // At 96 pixels per inch every mapping is the identity.
 #pragma once
 
@@ -28,8 +29,11 @@ class Scale {
  public:
   static constexpr int kDesignDpi = 96;
   static constexpr int kMaxDpi = 480;  // five times the design density
+  static constexpr int kMaxFittedDpi = kDesignDpi * 16;
 
   explicit Scale(int screen_dpi = kDesignDpi);
+  // A scale chosen to fill a screen, `dpi` clamped to [kDesignDpi, kMaxFittedDpi].
+  static Scale Fitted(int dpi);
 
   int Dpi() const { return dpi_; }
   bool IsIdentity() const { return dpi_ == kDesignDpi; }

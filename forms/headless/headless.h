@@ -36,6 +36,8 @@ void SetProgramFileName(const std::string& name);
 // The pixels per inch of the screen that windows created from now on are built for; their client area,
 // and every position and area of the events below, are that screen's device pixels.
 void SetScreenDpi(int dpi);
+// The size of the screen in device pixels, which a window in full screen covers (1920 × 1080 unless set).
+void SetScreenSize(int width, int height);
 
 // Events are queued; Pump() (or any of the helpers below, which pump) lets the application handle them.
 void QueueKey(WORD key, TShiftState shift = {});
@@ -46,6 +48,8 @@ void QueueClose();
 // The window moves to a screen of `dpi` pixels per inch and gets the client size the platform gives it
 // there.
 void QueueDpiChange(int dpi, int width, int height);
+// The pointer moves over the window.
+void QueuePointerMove();
 
 void Pump();
 void PressKey(WORD key, TShiftState shift = {});
@@ -65,6 +69,9 @@ const platform::WindowDesign& WindowDefinition();
 // The window as placed on its screen: the definition scaled to the screen's density.
 const platform::WindowDesign& WindowOnScreen();
 const std::vector<ErrorBox>& ErrorBoxes();
+// Whether the window covers the screen, and whether the pointer shows over it.
+bool WindowFullScreen();
+bool PointerShown();
 // What the program announced for assistive technology, in UTF-8, the oldest first.
 const std::vector<std::string>& Announcements();
 // Forgets the announcements recorded so far (long runs keep the record from growing).

@@ -25,10 +25,10 @@
 //  [X] Halt: throws Halted with the exit code, so that a test sees the program end.
 //  [ ] Lost display: not here: there is no display.
 //  [ ] Game controllers: not yet.
-//  [ ] Full screen: not yet.
+//  [X] Full screen: the window covers a screen of the test's size (SetScreenSize) and reports it at once;
+//      leaving reports the design's size at the screen's density. The pointer's state is kept (PointerShown).
 //  [X] Language: the test's to choose (SetUserLanguages); none at first, as under the C locale.
-// Missing features: placement and a lost display (nothing to place or lose), game controllers, full
-// screen.
+// Missing features: placement and a lost display (nothing to place or lose), game controllers.
 #include <deque>
 
 #include "forms/headless/headless.h"
@@ -50,6 +50,10 @@ struct State {
   Frame screen;
   bool shown = false;
   int screen_dpi = Scale::kDesignDpi;
+  int screen_width = 1920;
+  int screen_height = 1080;
+  bool full_screen = false;
+  bool pointer_shown = true;
   platform::WindowDesign design;
   platform::WindowDesign on_screen;
 };
@@ -69,6 +73,17 @@ class HeadlessWindow : public platform::Window {
   }
   int Dpi() const override { return dpi_; }
   void Show() override { S().shown = true; }
+  void SetFullScreen(bool on) override {
+    State& s = S();
+    s.full_screen = on;
+    platform::Event e;
+    e.kind = platform::Event::Kind::FullScreen;
+    e.full_screen = on;
+    e.width = on ? s.screen_width : s.on_screen.client_width;
+    e.height = on ? s.screen_height : s.on_screen.client_height;
+    s.queue.push_back(e);
+  }
+  void ShowPointer(bool shown) override { S().pointer_shown = shown; }
   void Present(const Frame& frame, const Rect& area) override {
     if (!S().shown) return;
     Frame& screen = S().screen;
@@ -150,6 +165,10 @@ void Reset() {
 
 void SetProgramFileName(const std::string& name) { S().program_file_name = name; }
 void SetScreenDpi(int dpi) { S().screen_dpi = dpi; }
+void SetScreenSize(int width, int height) {
+  S().screen_width = width;
+  S().screen_height = height;
+}
 
 void QueueKey(WORD key, TShiftState shift) {
   platform::Event e;
@@ -194,6 +213,12 @@ void QueueDpiChange(int dpi, int width, int height) {
   QueueResize(width, height);
 }
 
+void QueuePointerMove() {
+  platform::Event e;
+  e.kind = platform::Event::Kind::PointerMove;
+  Queue(e);
+}
+
 void Pump() { Application->ProcessMessages(); }
 
 void PressKey(WORD key, TShiftState shift) {
@@ -221,7 +246,7 @@ void Advance(uint64_t ms) {
   uint64_t pumped_at = S().now;
   Pump();
   while (!Application->Terminated()) {
-    const int64_t wait = Application->MillisecondsToNextTick();
+    const int64_t wait = Application->MillisecondsToNextWake();
     if (wait < 0 || S().now + static_cast<uint64_t>(wait) > target) break;
     // A tick still due at the time of the last pump was not delivered by it (an application without a
     // main form delivers none): pumping again at the same time would never move the clock on.
@@ -241,6 +266,8 @@ bool WindowShown() { return S().shown; }
 const platform::WindowDesign& WindowDefinition() { return S().design; }
 const platform::WindowDesign& WindowOnScreen() { return S().on_screen; }
 const std::vector<ErrorBox>& ErrorBoxes() { return S().error_boxes; }
+bool WindowFullScreen() { return S().full_screen; }
+bool PointerShown() { return S().pointer_shown; }
 const std::vector<std::string>& Announcements() { return S().announcements; }
 void ClearAnnouncements() { S().announcements.clear(); }
 void SetUserLanguages(std::vector<std::string> languages) { S().user_languages = std::move(languages); }

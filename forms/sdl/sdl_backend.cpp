@@ -37,10 +37,12 @@
 //  [X] Lost display: the process ends at once with a message on standard error and exit code 1. Wayland:
 //      SDL reports the lost compositor as a quit, which is told apart by the dead connection.
 //  [ ] Game controllers: not yet.
-//  [ ] Full screen: not yet.
+//  [X] Full screen: SDL's desktop full screen (the display's own mode, no mode switch), on X11 and Wayland;
+//      the first size after a switch is reported as a FullScreen event; SDL gives back the windowed size
+//      and place on leaving. The pointer hidden and shown with SDL_ShowCursor; motion reported.
 //  [X] Language: the POSIX locale in gettext's order (setlocale(LC_MESSAGES, "") from LC_ALL, LC_MESSAGES,
 //      LANG; then LANGUAGE's list unless that locale is C), languages.cpp.
-// Missing features: announcements (not needed on the desktop), game controllers, full screen.
+// Missing features: announcements (not needed on the desktop), game controllers.
 #include <unistd.h>
 
 #include <chrono>
@@ -169,7 +171,7 @@ class SdlBackend : public platform::Backend {
     // second window for the error box nor a pointer to click with. The environment variable
     // SDL_VIDEODRIVER still overrides this list, as SDL documents.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!InitVideo()) {
       std::fprintf(stderr, "%s: cannot open a window, no display to show it on (%s)\n", ProgramFileName().c_str(),
                    SDL_GetError());
       std::exit(1);
@@ -177,6 +179,19 @@ class SdlBackend : public platform::Backend {
     SDL_StopTextInput();
     x11::Start(ProgramFileName());
     wayland::Start(ProgramFileName());
+  }
+
+  // SDL's video subsystem, its X11 driver started without a compose table (x11_display.h). Should SDL
+  // have taken another driver after all (an X server named but not answering), it is started again with
+  // the environment as it was, so that nothing but the X11 driver ever sees the empty table.
+  static bool InitVideo() {
+    {
+      const x11::EmptyComposeTable empty_compose_table;
+      if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+      if (!empty_compose_table.Applied() || x11::Active()) return true;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
   }
 
   // The next SDL event: waits at most until `deadline` with a positive timeout, for ever with a
@@ -276,6 +291,10 @@ class SdlBackend : public platform::Backend {
         if (IsDoubleClick(e.button.clicks)) event.shift << ssDouble;
         return true;
       }
+      case SDL_MOUSEMOTION:
+        if (e.motion.windowID != window_->Id()) return false;
+        event.kind = platform::Event::Kind::PointerMove;
+        return true;
       case SDL_SYSWMEVENT: {
         const auto exposure = x11::ExposureOf(e, window_->XWindow());
         if (!exposure) return false;
@@ -290,7 +309,9 @@ class SdlBackend : public platform::Backend {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             window_->SurfaceLost();
-            event.kind = platform::Event::Kind::Resize;
+            // The first size after entering or leaving full screen is reported as that.
+            event.kind = window_->TakeFullScreenChange(&event.full_screen) ? platform::Event::Kind::FullScreen
+                                                                           : platform::Event::Kind::Resize;
             window_->PixelSize(&event.width, &event.height);
             return true;
           case SDL_WINDOWEVENT_EXPOSED:

@@ -91,7 +91,7 @@ void SdlWindow::PlaceFrame() {
   // screen with the frame. The window manager's frame sizes become known a little after the window is
   // shown, so this is tried on the first window events. Without a window manager there is no frame and
   // nothing moves.
-  if (placement_tries_ >= 40) return;
+  if (placement_tries_ >= 40 || reported_full_screen_) return;
   ++placement_tries_;
   int border_top = 0, border_left = 0, border_bottom = 0, border_right = 0;
   if (SDL_GetWindowBordersSize(window_, &border_top, &border_left, &border_bottom, &border_right) != 0) return;
@@ -106,6 +106,16 @@ void SdlWindow::PlaceFrame() {
   if (x != placed.Left + border_left || y != placed.Top + border_top) {
     SDL_SetWindowPosition(window_, placed.Left + border_left, placed.Top + border_top);
   }
+}
+
+void SdlWindow::SetFullScreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+bool SdlWindow::TakeFullScreenChange(bool* full_screen) {
+  const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (now == reported_full_screen_) return false;
+  reported_full_screen_ = now;
+  *full_screen = now;
+  return true;
 }
 
 int SdlWindow::ToPixels(int units) const {

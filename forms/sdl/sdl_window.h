@@ -26,6 +26,13 @@ class SdlWindow : public platform::Window, private FrameStorage {
   FrameStorage* Storage() override { return this; }
   // On X11 every exposure comes with its rectangles, the first one on mapping included.
   bool ReportsExposures() const override { return xwindow_ != 0; }
+  // SDL's desktop full screen: the window covers its display at the display's own mode; leaving gives
+  // back the size and place SDL kept for it.
+  void SetFullScreen(bool on) override;
+  void ShowPointer(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+  // True, with the window's state in `full_screen`, when the window has entered or left full screen
+  // since the last call: its next size is to be reported as that.
+  bool TakeFullScreenChange(bool* full_screen);
 
   // False when SDL could not create the window.
   bool Created() const { return window_ != nullptr; }
@@ -70,6 +77,7 @@ class SdlWindow : public platform::Window, private FrameStorage {
   int top_ = 0;
   bool surface_lost_ = true;
   int placement_tries_ = 0;
+  bool reported_full_screen_ = false;
   std::function<void()> on_destroyed_;
 };
 

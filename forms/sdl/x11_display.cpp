@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace forms::sdl::x11 {
@@ -67,6 +68,28 @@ void SetAtomProperty(Display* display, Window xwindow, const char* name, const c
 bool Active() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+EmptyComposeTable::EmptyComposeTable() {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0') return;
+  // SDL_VIDEODRIVER overrides the backend's list of drivers; SDL tries them in its order.
+  const char* drivers = std::getenv("SDL_VIDEODRIVER");
+  if (drivers != nullptr && drivers[0] != '\0' && std::strncmp(drivers, "x11", 3) != 0) return;
+  if (const char* old = std::getenv("XCOMPOSEFILE")) {
+    had_old_ = true;
+    old_ = old;
+  }
+  applied_ = setenv("XCOMPOSEFILE", "/dev/null", 1) == 0;
+}
+
+EmptyComposeTable::~EmptyComposeTable() {
+  if (!applied_) return;
+  if (had_old_) {
+    setenv("XCOMPOSEFILE", old_.c_str(), 1);
+  } else {
+    unsetenv("XCOMPOSEFILE");
+  }
 }
 
 void Start(const std::string& program_name) {

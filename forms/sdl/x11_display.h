@@ -18,6 +18,31 @@ namespace forms::sdl::x11 {
 // Whether SDL's video runs on its X11 driver (after SDL_Init).
 bool Active();
 
+// Held around SDL_Init. SDL's X11 driver opens Xlib's input method, which reads the locale's whole compose
+// table as it opens (for a UTF-8 locale some 6,000 sequences, one character at a time: most of the time
+// SDL takes to start). Compose sequences only make text, and the programs take key codes alone: SDL passes
+// on every key press and release the input method keeps for a sequence (its build has IBus support), and
+// a key's code comes from the keyboard map, not from the input method. So while SDL starts, Xlib is given
+// an empty compose table (XCOMPOSEFILE naming an empty file); the variable is put back as it was at the
+// end, so that nothing the program starts inherits it. Only where SDL will take the X11 driver (DISPLAY
+// set, SDL_VIDEODRIVER naming x11 first or nothing): SDL's Wayland driver reads the same variable, and
+// there a compose table keeps dead keys from being reported as keys.
+class EmptyComposeTable {
+ public:
+  EmptyComposeTable();
+  ~EmptyComposeTable();
+  EmptyComposeTable(const EmptyComposeTable&) = delete;
+  EmptyComposeTable& operator=(const EmptyComposeTable&) = delete;
+
+  // Whether the variable was set (and is put back at the end).
+  bool Applied() const { return applied_; }
+
+ private:
+  bool applied_ = false;
+  bool had_old_ = false;
+  std::string old_;
+};
+
 // Called once after SDL_Init: asks SDL for the raw X events (SDL_SYSWMEVENT), which carry the exposure
 // rectangles, and puts in our handler for a lost connection. That handler ends the process at once with
 // a message on standard error and exit code 1: Xlib's own handler calls exit(), whose clean-up would

@@ -33,7 +33,9 @@
 //  [ ] Halt: the process ends at once with the exit code, static objects released.
 //  [ ] Lost display: the process ends with a message on standard error and exit code 1.
 //  [ ] Game controllers: not yet (no backend has them).
-//  [ ] Full screen: not yet (no backend has it).
+//  [ ] Full screen: SetFullScreen covers the screen without a frame (or gives back the designed size and
+//      place) and reports the new client size as one FullScreen event; ShowPointer; motion as PointerMove.
+//      The layout on the screen is the core's (forms/core/full_screen.h).
 //  [ ] Language: UserLanguages gives the languages the user reads, as the platform's programs choose
 //      theirs (POSIX: languages.h's PosixMessageLanguages), or none to keep the programs' own texts.
 // Missing features: all of the above, until a port fills them in.
@@ -62,6 +64,13 @@ class TemplateWindow : public platform::Window {
   // Maps the window. Where the system reports exposures (ReportsExposures), the first showing comes as
   // Expose events; otherwise the core paints the whole client area after this.
   void Show() override {}
+
+  // Makes the window cover its screen without a frame, or gives back its designed size and place; then
+  // queues one FullScreen event with the new client size. Hides or shows the pointer over the window.
+  void SetFullScreen(bool /*on*/) override {
+    std::fprintf(stderr, "SetFullScreen() not available on this platform\n");
+  }
+  void ShowPointer(bool /*shown*/) override {}
 
   // Copies `area` of the frame (the client area, in device pixels) to the screen before returning.
   void Present(const Frame& /*frame*/, const Rect& /*area*/) override {}

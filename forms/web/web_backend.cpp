@@ -38,7 +38,8 @@
 //  [X] Halt: the listeners and the canvas go, the page is told (Module.onHalt), the program's stack unwinds.
 //  [ ] Lost display: not here: the page and the program end together.
 //  [ ] Game controllers: not yet.
-//  [ ] Full screen: not yet.
+//  [ ] Full screen: not yet: F11 is the browser's own (the page fills the screen, the game keeps its size);
+//      the page's button (the Fullscreen API) is still to come.
 //  [ ] Language: not yet.
 // Missing features: placement and a lost display (the page's own), game controllers, full screen, language.
 #include <emscripten/emscripten.h>

@@ -40,13 +40,17 @@ mergeInto(LibraryManager.library, {
     },
 
     // The program waits for `promise`; `fulfilled` or `rejected` then runs with its outcome, unless the
-    // program was ended meanwhile.
+    // program was ended meanwhile. It resumes in a task of its own, never in the one that settled the
+    // promise (a file that came with others, the face loaded in the same turn): the program's start is cut
+    // at each of its waits into tasks short enough that the browser answers a tap between them.
     wait: function(promise, fulfilled, rejected) {
       ++FormsWebFiles.waits;
       var then = function(next) {
         return function(value) {
-          --FormsWebFiles.waits;
-          if (!FormsWebFiles.ended) FormsWebEnter(function() { next(value); });
+          setTimeout(function() {
+            --FormsWebFiles.waits;
+            if (!FormsWebFiles.ended) FormsWebEnter(function() { next(value); });
+          }, 0);
         };
       };
       promise.then(then(fulfilled), then(rejected));

@@ -266,15 +266,18 @@ mergeInto(LibraryManager.library, {
     FormsWebText.pixels = null;
   },
 
-  // Waits until the face is loaded or known to be missing.
+  // Waits until the face is loaded or known to be missing. The first text waits even with the face in
+  // hand, so that the program's start is cut there too (FormsWebFiles.wait resumes in a task of its own):
+  // up to its first text, and from there to its first frame.
   forms_web_wait_face__deps: ['$FormsWebText', '$FormsWebFiles'],
   forms_web_wait_face: function() {
     return Asyncify.handleSleep(function(wakeUp) {
       // The start's timeline, read by the benchmark: the first text asks for the face.
-      if (!performance.getEntriesByName('forms-face-asked').length) performance.mark('forms-face-asked');
-      if (FormsWebText.settled) return wakeUp();
+      var first = !performance.getEntriesByName('forms-face-asked').length;
+      if (first) performance.mark('forms-face-asked');
+      if (FormsWebText.settled && !first) return wakeUp();
       // Resumed from the face's promise, through the waits Escape can end.
-      FormsWebFiles.wait(new Promise(function(resolve) {
+      FormsWebFiles.wait(FormsWebText.settled ? Promise.resolve() : new Promise(function(resolve) {
         FormsWebText.waiting = function() {
           FormsWebText.waiting = null;
           resolve();

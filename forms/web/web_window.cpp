@@ -31,6 +31,9 @@ WebWindow::WebWindow(const platform::WindowDesign& design) : presenter_(kFormsWe
   forms_web_open_window(design.caption_utf8.c_str(), design.client_width, design.client_height,
                         design.icon_argb.empty() ? nullptr : design.icon_argb.data(), design.icon_size);
   dpi_ = forms_web_dpi();
+  // The program's start is cut here, once the window is open: a wait whose deadline has passed hands the
+  // thread to the browser, which answers a tap while the game loads before the form is built and painted.
+  forms_web_wait(0);
 }
 
 void WebWindow::Show() { forms_web_show_window(); }

@@ -33,10 +33,11 @@
 //  [X] Halt: std::exit with the exit code.
 //  [ ] Lost display: not here: a Windows program has no connection to a display that could be lost.
 //  [ ] Game controllers: not yet.
-//  [ ] Full screen: not yet.
+//  [X] Full screen: a borderless popup over the window's monitor (MonitorFromWindow's rectangle), the
+//      style and placement given back after (win32_window.cpp); the pointer hidden through WM_SETCURSOR.
 //  [X] Language: the user's interface languages in order (GetUserPreferredUILanguages, "de-DE"), else the
 //      one of GetUserDefaultUILanguage; Wine takes them from the locale (LC_ALL, LC_MESSAGES, LANG).
-// Missing features: announcements (not needed on the desktop), game controllers, full screen.
+// Missing features: announcements (not needed on the desktop), game controllers.
 #include "forms/win32/win32_backend.h"
 
 #include <algorithm>
@@ -167,7 +168,7 @@ void Win32Backend::SetModalTimer() {
   }
   if (boxes_open_ == 0) return;
   // Events queued before the box opened are handled (the input dropped) as soon as its loop runs.
-  const int64_t wait = events_.empty() ? Application->MillisecondsToNextTick() : 0;
+  const int64_t wait = events_.empty() ? Application->MillisecondsToNextWake() : 0;
   if (wait < 0) return;
   // A refused timer leaves the ticks to wait until the box is dismissed; repaints still happen.
   const auto elapse = static_cast<UINT>(std::clamp<int64_t>(wait, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));

@@ -255,6 +255,7 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       // A minimised window keeps its frame; restoring it brings a repaint request.
       if (wparam == SIZE_MINIMIZED) return 0;
       show_whole_frame_ = true;
+      if (switching_) return 0;
       platform::Event event;
       event.kind = platform::Event::Kind::Resize;
       event.width = LOWORD(lparam);
@@ -270,6 +271,25 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (message == WM_SYSKEYDOWN) return DefWindowProcW(hwnd_, message, wparam, lparam);
       return 0;
     }
+    case WM_SYSCHAR:
+      // Alt+Enter switches full screen: no beep for a menu key that is not there.
+      if (wparam == VK_RETURN) return 0;
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
+    case WM_MOUSEMOVE:
+      // Windows also sends a motion without one when the window under the pointer changes.
+      if (lparam != last_pointer_) {
+        last_pointer_ = lparam;
+        platform::Event event;
+        event.kind = platform::Event::Kind::PointerMove;
+        events_->push_back(event);
+      }
+      return 0;
+    case WM_SETCURSOR:
+      if (pointer_hidden_ && LOWORD(lparam) == HTCLIENT) {
+        SetCursor(nullptr);
+        return TRUE;
+      }
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
@@ -293,6 +313,53 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       return DefWindowProcW(hwnd_, message, wparam, lparam);
   }
+}
+
+}  // namespace forms::win32
+
+namespace forms::win32 {
+
+void Win32Window::SetFullScreen(bool on) {
+  if (on == full_screen_) return;
+  switching_ = true;
+  if (on) {
+    windowed_style_ = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    windowed_placement_.length = sizeof windowed_placement_;
+    GetWindowPlacement(hwnd_, &windowed_placement_);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& r = monitor.rcMonitor;
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, (windowed_style_ & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP);
+    SetWindowPos(hwnd_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  } else {
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, windowed_style_);
+    // A window not shown yet stays hidden.
+    if (!IsWindowVisible(hwnd_)) windowed_placement_.showCmd = SW_HIDE;
+    SetWindowPlacement(hwnd_, &windowed_placement_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  }
+  switching_ = false;
+  full_screen_ = on;
+  show_whole_frame_ = true;
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  platform::Event event;
+  event.kind = platform::Event::Kind::FullScreen;
+  event.full_screen = on;
+  event.width = client.right - client.left;
+  event.height = client.bottom - client.top;
+  events_->push_back(event);
+}
+
+void Win32Window::ShowPointer(bool shown) {
+  pointer_hidden_ = !shown;
+  POINT at{};
+  GetCursorPos(&at);
+  if (WindowFromPoint(at) != hwnd_) return;
+  SetCursor(shown ? LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)) : nullptr);
 }
 
 }  // namespace forms::win32

@@ -35,6 +35,11 @@ class Win32Window : public platform::Window {
   int Dpi() const override { return dpi_; }
   void Show() override;
   void Present(const Frame& frame, const Rect& area) override;
+  // A borderless popup over the whole monitor the window is on (MonitorFromWindow); leaving gives back
+  // the style and the placement it had. Reported as one FullScreen event with the new client size.
+  void SetFullScreen(bool on) override;
+  // Over the client area the pointer is the class's arrow, or none while hidden (WM_SETCURSOR).
+  void ShowPointer(bool shown) override;
 
   HWND Handle() const { return hwnd_; }
 
@@ -60,6 +65,12 @@ class Win32Window : public platform::Window {
   bool show_whole_frame_ = false;
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
+  bool full_screen_ = false;
+  bool switching_ = false;  // the size changes of a switch are reported once, after it
+  LONG_PTR windowed_style_ = 0;
+  WINDOWPLACEMENT windowed_placement_{};
+  bool pointer_hidden_ = false;
+  LPARAM last_pointer_ = -1;  // the client position of the last motion reported
 };
 
 // Copies `area` of `frame` to `dc` at the same place: the frame's pixels (0x00RRGGBB, rows top down) are

@@ -85,7 +85,7 @@ struct Generator {
 TEST(CommittedAssets, MatchFreshOutputOfTheirGenerators) {
   const Generator generators[] = {
       {DUEL_MAKE_KEY_BMP, {"key.bmp"}},
-      {DUEL_MAKE_ICON, {"icon.ico", "icon_pixels.inc"}, {{"192", "icon-192.png"}, {"512", "icon-512.png"}}},
+      {DUEL_MAKE_ICON, {"icon.ico", "icon_pixels.inc"}, {{"192", "icon-192.png"}, {"512", "icon-512.png"}, {"m512", "icon-maskable-512.png"}}},
   };
   for (const auto& g : generators) {
     SCOPED_TRACE(g.program);

@@ -16,22 +16,48 @@ struct DuelpickAtScale : DuelpickFixture {
   // Runs the program on a screen of `dpi`, in a folder holding the real picture, up to a reveal, with
   // `fonts` in place of the real face when given; then tells whether it draws anything beyond the scaled
   // client area. Presses are given at the device pixel where the design pixel starts.
-  testing_support::FirstAndReveal RunAt(int dpi, FontEngine* fonts, bool* nothing_outside = nullptr) {
+  // With `full_screen`, the game is played after F11 on a screen of that size, the presses at the same
+  // design pixels; with `repaint`, after a repaint of the whole window (the board F11 shows is one: a
+  // repaint draws with the canvas's colours the first paint left).
+  testing_support::FirstAndReveal RunAt(int dpi, FontEngine* fonts, bool* nothing_outside = nullptr,
+                                        const Rect* full_screen = nullptr, ClientLayout* layout_out = nullptr,
+                                        bool repaint = false) {
     headless::Session session("duelpick", dpi);
     duelpick::ResetProgramState();
     WritePicture(ReadBytes(kRealPicture));
+    if (full_screen != nullptr) headless::SetScreenSize(full_screen->Right, full_screen->Bottom);
     testing_support::StartWithFace(duelpick::Form1, fonts);
+    if (full_screen != nullptr) headless::PressKey(VK_F11);
+    if (repaint) headless::Expose();
+    const ClientLayout layout = duelpick::Form1->Layout();
+    if (layout_out != nullptr) *layout_out = layout;
     testing_support::FirstAndReveal screens;
     screens.first = headless::Screen();
-    const Scale scale(dpi);
     for (const auto& [x, y] : {std::pair{195, 390}, std::pair{120, 300}, std::pair{500, 250}}) {
-      headless::Click(static_cast<int>(scale.Edge(x)), static_cast<int>(scale.Edge(y)));
+      headless::Click(layout.left + static_cast<int>(layout.scale.Edge(x)),
+                      layout.top + static_cast<int>(layout.scale.Edge(y)));
     }
     screens.reveal = headless::Screen();
     if (nothing_outside != nullptr) *nothing_outside = testing_support::NothingBeyondTheClientArea();
     return screens;
   }
 };
+
+// In full screen a game played by presses looks as in a window at the largest density that fits, centred,
+// the form's colour around it, whatever the desktop's density (474 on a 4K screen, at 100 % or 150 %).
+TEST_F(DuelpickAtScale, FullScreenShowsTheGameAtTheLargestFittingScaleCentred) {
+  struct Case {
+    int desktop_dpi, width, height;
+  };
+  for (const Case c : {Case{96, 3840, 2160}, Case{144, 3840, 2160}, Case{96, 1920, 1080}, Case{144, 1280, 1024}}) {
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at " << c.desktop_dpi);
+    testing_support::FullScreenRun run;
+    const Rect screen{0, 0, c.width, c.height};
+    run.screens = RunAt(c.desktop_dpi, nullptr, nullptr, &screen, &run.layout);
+    testing_support::ExpectWindowCentredWithFaceAround(
+        run, RunAt(run.layout.scale.Dpi(), nullptr, nullptr, nullptr, nullptr, /*repaint=*/true));
+  }
+}
 
 // At 96 dpi the screens are the pictures in pictures/, as before the layer had a scale; at 192 they are
 // those screens doubled.

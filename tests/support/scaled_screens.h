@@ -11,6 +11,7 @@
 #include "forms/core/application.h"
 #include "forms/core/font_engine.h"
 #include "forms/core/frame.h"
+#include "forms/core/full_screen.h"
 #include "forms/headless/headless.h"
 #include "tests/support/doubling_font.h"
 #include "tests/support/expected_picture.h"
@@ -60,6 +61,40 @@ void ExpectAsBeforeAtOneAndDoubledAtTwo(Run run, const std::filesystem::path& pi
   std::string difference;
   EXPECT_TRUE(SameFrames(at_192.first, Doubled(at_96.first), &difference)) << "first paint: " << difference;
   EXPECT_TRUE(SameFrames(at_192.reveal, Doubled(at_96.reveal), &difference)) << "reveal: " << difference;
+}
+
+// A program's screens on the whole screen, and where its client area lies there.
+struct FullScreenRun {
+  FirstAndReveal screens;
+  forms::ClientLayout layout;
+};
+
+// The part `area` of a frame, as a frame of its own.
+inline forms::Frame Cut(const forms::Frame& frame, const forms::Rect& area) {
+  forms::Frame cut(area.Right - area.Left, area.Bottom - area.Top, 0);
+  for (int y = 0; y < cut.Height(); ++y) {
+    for (int x = 0; x < cut.Width(); ++x) cut.At(x, y) = frame.At(area.Left + x, area.Top + y);
+  }
+  return cut;
+}
+
+// The screens `run` shows in full screen hold, at the layout's place, the screens `window` shows at the
+// layout's density, pixel for pixel; every other pixel is the form's colour.
+inline void ExpectWindowCentredWithFaceAround(const FullScreenRun& run, const FirstAndReveal& window) {
+  const forms::Rect area = run.layout.Area();
+  const auto expect = [&](const forms::Frame& full, const forms::Frame& windowed, const char* which) {
+    SCOPED_TRACE(which);
+    ASSERT_EQ(windowed.Width(), area.Right - area.Left);
+    ASSERT_EQ(windowed.Height(), area.Bottom - area.Top);
+    const forms::Frame cut = Cut(full, area);
+    std::string difference;
+    EXPECT_TRUE(SameFrames(cut, windowed, &difference)) << difference;
+    const forms::Pixel face = forms::ColorToPixel(forms::clBtnFace);
+    EXPECT_EQ(CountPixels(full, full.Bounds(), face) - CountPixels(full, area, face),
+              full.Width() * full.Height() - cut.Width() * cut.Height());
+  };
+  expect(run.screens.first, window.first, "first paint");
+  expect(run.screens.reveal, window.reveal, "reveal");
 }
 
 }  // namespace testing_support

@@ -1,10 +1,26 @@
-// The site beyond the games' canvases: the web app manifest and its icons; the service worker, with which
-// both games start and play with the network gone and a new build replaces the old one on the next
-// visit; Escape at several moments of a slowed load, with no error in the page; Tab leaving a running
+// The site beyond the games' canvases: the web app manifest, its icons and screenshots; the service
+// worker, which keeps a page's files once it has shown them, from what the page received, and then the
+// rest, each fetched once, with which both games start and play with the network gone, and a new build
+// replaces the old one on the next visit; Escape at several moments of a slowed load, with no error in the page; Tab leaving a running
 // game for the page's links.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
 import { Picture, colours, launch, newPage, serve, siteAndBrowser, siteDir, waitForFirstFrame } from './support.mjs';
+
+// The files the site's worker keeps, from the list in sw.js.
+const keptFiles = () => [...readFileSync(path.join(siteDir, 'sw.js'), 'utf8').match(/var files = \[(.*)\];/)[1]
+  .matchAll(/'([^']+)'/g)].map((m) => m[1]);
+
+// Waits until the worker's cache (the one cache of the site, or the one named) holds every file it keeps.
+async function keptAll(page, name = null) {
+  await page.waitForFunction(async (count, wanted) => {
+    const names = (await caches.keys()).filter((n) => n.startsWith('duel-'));
+    if (names.length !== 1 || (wanted && names[0] !== wanted)) return false;
+    return (await (await caches.open(names[0])).keys()).length === count;
+  }, { timeout: 20000 }, keptFiles().length, name);
+}
 
 async function ended(page) {
   await page.waitForFunction(() => {
@@ -16,37 +32,52 @@ async function ended(page) {
 describe('the site', () => {
   const site = siteAndBrowser();
 
-  test('the manifest: name, standalone display and the icons at 192 and 512 pixels, drawn from ours', async () => {
+  test('the manifest: id, name, standalone display, the icons drawn from ours (one maskable) and both games\' screenshots', async () => {
     const page = await newPage(site.browser);
     await page.goto(`${site.server.address}/duelpick.html`);
     const session = await page.createCDPSession();
     const manifest = await session.send('Page.getAppManifest');
+    const { appId: id } = await session.send('Page.getAppId');
     await session.detach();
     assert.deepEqual(manifest.errors, [], 'the browser reads it without complaint');
+    assert.equal(id, `${site.server.address}/`, 'the id: the site\'s folder');
     const data = JSON.parse(manifest.data);
     assert.equal(data.name, 'duelpad and duelpick');
     assert.equal(data.display, 'standalone');
-    assert.deepEqual(data.icons.map((i) => i.sizes), ['192x192', '512x512']);
+    assert.deepEqual(data.icons.map((i) => [i.sizes, i.purpose ?? 'any']),
+      [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']]);
+    // Pixels of a picture at fractions of its drawing, which fills a maskable icon's middle 5/8 only.
+    const look = (src, box) => page.evaluate(async (src, box) => {
+      const image = new Image();
+      image.src = src;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const at = (fx, fy) => [...context.getImageData(Math.floor((box.at + fx * box.size) * image.width),
+        Math.floor((box.at + fy * box.size) * image.height), 1, 1).data];
+      return { size: `${image.width}x${image.height}`, corner: [...context.getImageData(1, 1, 1, 1).data], red: at(0.25, 0.3),
+        green: at(0.7, 0.25), blue: at(0.25, 0.65), yellow: at(0.7, 0.6) };
+    }, src, box);
     for (const icon of data.icons) {
+      const maskable = icon.purpose === 'maskable';
+      const seen = await look(icon.src, maskable ? { at: 3 / 16, size: 5 / 8 } : { at: 0, size: 1 });
       // The flag's four patches: red at the upper left, green upper right, blue lower left, yellow lower
-      // right; the corner is clear.
-      const seen = await page.evaluate(async (src) => {
-        const image = new Image();
-        image.src = src;
-        await image.decode();
-        const canvas = new OffscreenCanvas(image.width, image.height);
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const at = (fx, fy) => [...context.getImageData(Math.floor(fx * image.width), Math.floor(fy * image.height), 1, 1).data];
-        return { size: `${image.width}x${image.height}`, corner: at(0.01, 0.01), red: at(0.25, 0.3), green: at(0.7, 0.25),
-          blue: at(0.25, 0.65), yellow: at(0.7, 0.6) };
-      }, icon.src);
+      // right; the corner clear, or the page's grey on a maskable icon, whose every pixel is opaque.
       assert.equal(seen.size, icon.sizes);
-      assert.equal(seen.corner[3], 0, 'a clear corner');
-      assert.deepEqual(seen.red, [255, 0, 0, 255]);
-      assert.deepEqual(seen.green, [0, 255, 0, 255]);
-      assert.deepEqual(seen.blue, [0, 0, 255, 255]);
-      assert.deepEqual(seen.yellow, [255, 255, 0, 255]);
+      assert.deepEqual(seen.corner, maskable ? [240, 240, 240, 255] : [0, 0, 0, 0], `${icon.src}: the corner`);
+      assert.deepEqual(seen.red, [255, 0, 0, 255], icon.src);
+      assert.deepEqual(seen.green, [0, 255, 0, 255], icon.src);
+      assert.deepEqual(seen.blue, [0, 0, 255, 255], icon.src);
+      assert.deepEqual(seen.yellow, [255, 255, 0, 255], icon.src);
+    }
+    // The screenshots: each game's start screen at its client size, its title bar's colour at the top.
+    assert.deepEqual(data.screenshots.map((s) => [s.src.replace(/.*\//, ''), s.sizes]),
+      [['screenshot-duelpad.png', '617x266'], ['screenshot-duelpick.png', '601x437']]);
+    for (const screenshot of data.screenshots) {
+      const seen = await look(screenshot.src, { at: 0, size: 1 });
+      assert.equal(seen.size, screenshot.sizes, screenshot.src);
+      assert.ok(screenshot.label, screenshot.src);
     }
     await page.close();
   });
@@ -104,13 +135,44 @@ describe('the site', () => {
 });
 
 describe('off line', () => {
+  test('a first visit: the game\'s files first, each fetched once, the worker keeping them after the first frame', async () => {
+    // The server lets the browser keep what it sends, as one whose files carried their digests would: the
+    // worker takes the page's files from the browser's cache.
+    const server = await serve(siteDir, {}, { worker: true, cache: true });
+    const browser = await launch();
+    try {
+      const page = await newPage(browser);
+      await page.goto(`${server.address}/duelpick.html`);
+      await waitForFirstFrame(page);
+      const shown = await page.evaluate(() => performance.timeOrigin + performance.getEntriesByName('forms-first-frame')[0].startTime);
+      await keptAll(page);
+      const asked = server.requests.filter((r) => r.path !== '/sw.js');
+      const paths = asked.map((r) => r.path);
+      const files = keptFiles();
+      for (const file of files) assert.equal(paths.filter((p) => p === `/${file}`).length, 1, `${file}: asked for once`);
+      assert.deepEqual(paths.filter((p) => !files.includes(p.slice(1))), [], 'nothing else asked for');
+      const theGame = ['duelpick.html', 'duelpick.js', 'duelpick.wasm', 'game.js', 'offline.js', 'key.bmp', 'tahoma.ttf'];
+      const lastOfTheGame = Math.max(...theGame.map((file) => paths.indexOf(`/${file}`)));
+      for (const file of ['duelpad.html', 'duelpad.js', 'duelpad.wasm', 'controls.js', 'tahoma-licence.txt']) {
+        const at = paths.indexOf(`/${file}`);
+        assert.ok(at > lastOfTheGame, `${file} after the game's own files`);
+        // 20 ms of leeway: the server reads the wall clock, the page its own monotonic one from its origin.
+        assert.ok(asked[at].at >= shown - 20, `${file} after the first frame`);
+      }
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+
   test('once visited, both games start and play with the network gone', async () => {
     const server = await serve(siteDir, {}, { worker: true });
     const browser = await launch();
     try {
       const page = await newPage(browser);
       await page.goto(`${server.address}/index.html`);
-      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      await keptAll(page);
       await server.close();
       // duelpick: a whole game by presses.
       await page.goto(`${server.address}/duelpick.html`);
@@ -142,14 +204,14 @@ describe('off line', () => {
     try {
       const page = await newPage(browser);
       await page.goto(`${server.address}/index.html`);
-      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      await keptAll(page);
       const [old] = await page.evaluate(() => caches.keys());
       const { readFile } = await import('node:fs/promises');
       const worker = await readFile(`${siteDir}/sw.js`, 'utf8');
       server.overrides['/sw.js'] = Buffer.from(worker.replace(old.slice('duel-'.length), 'a-new-build'));
       server.overrides['/index.html'] = Buffer.from('<!doctype html><title>the new build</title><script src="offline.js"></script>');
       await page.goto(`${server.address}/index.html`);
-      await page.waitForFunction(async () => (await caches.keys()).join() === 'duel-a-new-build', { timeout: 15000 });
+      await keptAll(page, 'duel-a-new-build');
       await page.goto(`${server.address}/index.html`);
       assert.equal(await page.title(), 'the new build');
       await server.close();

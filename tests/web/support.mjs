@@ -30,13 +30,16 @@ const types = {
 // for a 404, or to a fault below, which answers for the file; the server's `delays` maps a path to the
 // milliseconds its answer waits. Nothing is cached, so every page load reads afresh, unless `cache` is set
 // (the benchmark's repeat visits), when the browser may keep every answer for an hour. The site's service
-// worker, which would keep the files and so hide the overrides, is served only when `worker` is set.
+// worker, which would keep the files and so hide the overrides, is served only when `worker` is set. The
+// server's `requests` lists the paths asked for, in order, each with the time it was asked for ({ path, at }).
 export async function serve(root, overrides = {}, { worker = false, cache = false } = {}) {
   const delays = {};
+  const requests = [];
   if (!worker) overrides['/sw.js'] = null;
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const name = url.pathname === '/' ? '/index.html' : decodeURIComponent(url.pathname);
+    requests.push({ path: name, at: Date.now() });
     const headers = { 'Cache-Control': cache ? 'max-age=3600' : 'no-store' };
     if (delays[name]) await new Promise((resolve) => setTimeout(resolve, delays[name]));
     let body;
@@ -60,7 +63,7 @@ export async function serve(root, overrides = {}, { worker = false, cache = fals
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const address = `http://127.0.0.1:${server.address().port}`;
   return {
-    address, overrides, delays,
+    address, overrides, delays, requests,
     // Ends the server and every connection it holds: the site is then out of reach, as off line.
     close: () => new Promise((resolve) => {
       server.close(resolve);

@@ -127,10 +127,13 @@ TEST_F(WindowFixture, MessagesBecomeEventsInTheirOrder) {
   PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(190, 390));
   PostMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(191, 391));
   PostMessageW(hwnd, WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, MAKELPARAM(3, 4));
-  PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(3, 4));  // not delivered
+  // A motion is reported (the pointer shows again in full screen); one to where the pointer already is
+  // (Windows sends those when the window under the pointer changes) is not.
+  PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(3, 4));
+  PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(3, 4));
   PostMessageW(hwnd, WM_CLOSE, 0, 0);
   const std::vector<platform::Event> events = TakeEvents();
-  ASSERT_EQ(events.size(), 7u);
+  ASSERT_EQ(events.size(), 8u);
   EXPECT_EQ(events[0].kind, Kind::KeyDown);
   EXPECT_EQ(events[0].key, 'Z');
   EXPECT_EQ(events[1].key, VK_TAB);
@@ -145,7 +148,8 @@ TEST_F(WindowFixture, MessagesBecomeEventsInTheirOrder) {
   EXPECT_EQ(events[5].kind, Kind::MouseDown);
   EXPECT_EQ(events[5].button, mbRight);
   EXPECT_TRUE(events[5].shift.Contains(ssShift));
-  EXPECT_EQ(events[6].kind, Kind::Close);
+  EXPECT_EQ(events[6].kind, Kind::PointerMove);
+  EXPECT_EQ(events[7].kind, Kind::Close);
   EXPECT_TRUE(IsWindow(hwnd)) << "closing is left to the layer";
 }
 
@@ -170,6 +174,58 @@ TEST_F(WindowFixture, SizeChangeIsReportedAsTheNewClientSize) {
   ASSERT_FALSE(resizes.empty());
   EXPECT_EQ(resizes.back().width, 700);
   EXPECT_EQ(resizes.back().height, 300);
+}
+
+RECT WindowRect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+::testing::AssertionResult SameRect(const RECT& a, const RECT& b) {
+  if (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "(" << a.left << "," << a.top << ")-(" << a.right << "," << a.bottom
+                                       << ") is not (" << b.left << "," << b.top << ")-(" << b.right << ","
+                                       << b.bottom << ")";
+}
+
+// Full screen: a borderless popup over the window's monitor, reported once with the monitor's size;
+// leaving gives back the overlapped window's style, its rectangle and the designed client size.
+TEST_F(WindowFixture, FullScreenCoversTheMonitorAndLeavingGivesTheWindowBack) {
+  HWND hwnd = Open(Design(617, 266));
+  TakeEvents();
+  const RECT before = WindowRect(hwnd);
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT screen = monitor.rcMonitor;
+
+  window->SetFullScreen(true);
+  const LONG_PTR popup = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  EXPECT_TRUE(popup & WS_POPUP);
+  EXPECT_FALSE(popup & WS_CAPTION);
+  EXPECT_FALSE(popup & WS_THICKFRAME);
+  EXPECT_TRUE(SameRect(WindowRect(hwnd), screen));
+  std::vector<platform::Event> events = TakeEvents();
+  EXPECT_TRUE(EventsOf(events, Kind::Resize).empty());
+  auto switches = EventsOf(events, Kind::FullScreen);
+  ASSERT_EQ(switches.size(), 1u);
+  EXPECT_TRUE(switches[0].full_screen);
+  EXPECT_EQ(switches[0].width, screen.right - screen.left);
+  EXPECT_EQ(switches[0].height, screen.bottom - screen.top);
+
+  window->SetFullScreen(false);
+  EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_STYLE), style);
+  EXPECT_TRUE(SameRect(WindowRect(hwnd), before));
+  events = TakeEvents();
+  switches = EventsOf(events, Kind::FullScreen);
+  ASSERT_EQ(switches.size(), 1u);
+  EXPECT_FALSE(switches[0].full_screen);
+  EXPECT_EQ(switches[0].width, 617);
+  EXPECT_EQ(switches[0].height, 266);
 }
 
 // A move to a monitor of another density (WM_DPICHANGED, with the window rectangle the system suggests):
