@@ -21,6 +21,8 @@ int forms_web_page_dpi();
 // device pixels; closing closes the newest.
 void forms_web_open_box(const char* title_utf8, const char* text_utf8, int width, int height);
 void forms_web_close_box();
+// Shows or hides the pointer over the game's canvas.
+void forms_web_show_pointer(int shown);
 
 // --- Input and waiting (web_backend.js) ---
 // Kinds of queued input events.
@@ -33,6 +35,9 @@ enum {
   kFormsWebBoxMove = 5,     // the pointer moved while that button was held
   kFormsWebBoxRelease = 6,  // the button came up
   kFormsWebDensity = 7,     // the page's device pixel ratio changed: the new density in x
+  kFormsWebFullScreen = 8,  // the game's room took the whole screen (button 1), x × y device pixels, or
+                            // gave it back (button 0)
+  kFormsWebPointerMove = 9, // the mouse moved over the game
 };
 int forms_web_take_event(int32_t numbers[5], char* code, int code_size, char* key, int key_size);
 void forms_web_wait(double until_ms);

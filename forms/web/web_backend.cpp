@@ -38,11 +38,15 @@
 //  [X] Halt: the listeners and the canvas go, the page is told (Module.onHalt), the program's stack unwinds.
 //  [ ] Lost display: not here: the page and the program end together.
 //  [ ] Game controllers: not yet.
-//  [ ] Full screen: not yet: F11 is the browser's own (the page fills the screen, the game keeps its size);
-//      the page's button (the Fullscreen API) is still to come.
+//  [X] Full screen: the page's button puts the game's room on the whole screen (the Fullscreen API); the
+//      room's change is reported as a FullScreen event with the screen's size in device pixels, and its
+//      return with the windowed size at the density shown; the canvas then covers the screen, one pixel
+//      per device pixel. F11 stays the browser's own (the page fills the screen, the game keeps its
+//      place), Alt+Enter does nothing. Pointer: the canvas's cursor; the mouse's moves over it reported.
 //  [X] Language: the languages the page gives (Module.languages: its chooser's, else the browser's), else
 //      navigator.languages.
-// Missing features: placement and a lost display (the page's own), game controllers, full screen.
+// Missing features: placement and a lost display (the page's own), game controllers; full screen by the
+// keys (the page's button does it).
 #include <emscripten/emscripten.h>
 
 #include <cmath>
@@ -105,6 +109,15 @@ bool Translate(const BrowserEvent& in, platform::Event& event) {
       event.kind = platform::Event::Kind::DpiChange;
       event.dpi = in.x;
       return true;
+    case kFormsWebFullScreen:
+      event.kind = platform::Event::Kind::FullScreen;
+      event.full_screen = in.button != 0;
+      event.width = in.x;
+      event.height = in.y;
+      return true;
+    case kFormsWebPointerMove:
+      event.kind = platform::Event::Kind::PointerMove;
+      return true;
     default:
       return false;
   }
@@ -128,11 +141,9 @@ class WebBackend : public platform::Backend {
       if (resize_after_density_) {
         // A new density gives the client area a new size in pixels.
         resize_after_density_ = false;
-        const platform::WindowDesign scaled = platform::ScaledDesign(design_, Scale(dpi_));
         event = platform::Event{};
         event.kind = platform::Event::Kind::Resize;
-        event.width = scaled.client_width;
-        event.height = scaled.client_height;
+        SetWindowedSize(event);
         return true;
       }
       BrowserEvent in;
@@ -142,6 +153,10 @@ class WebBackend : public platform::Backend {
         if (event.kind == platform::Event::Kind::DpiChange) {
           dpi_ = event.dpi;
           resize_after_density_ = true;
+        }
+        if (event.kind == platform::Event::Kind::FullScreen && !event.full_screen) {
+          // Back in its room.
+          SetWindowedSize(event);
         }
         return true;
       }
@@ -183,6 +198,13 @@ class WebBackend : public platform::Backend {
   }
 
  private:
+  // The client size in the room: the design's at the density the game is shown at.
+  void SetWindowedSize(platform::Event& event) const {
+    const platform::WindowDesign scaled = platform::ScaledDesign(design_, Scale(dpi_));
+    event.width = scaled.client_width;
+    event.height = scaled.client_height;
+  }
+
   const double start_ = emscripten_get_now();
   platform::WindowDesign design_;
   int dpi_ = Scale::kDesignDpi;
