@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -32,9 +31,17 @@ std::string ReadPackagingFile(const std::string& name) {
 // Name, GenericName and Comment of a desktop entry, each in every language it has.
 Texts DesktopEntryTexts(const std::string& entry) {
   Texts texts;
-  const std::regex line(R"(^(Name|GenericName|Comment)(?:\[([^\]]+)\])?=(.*)$)", std::regex::multiline);
-  for (auto it = std::sregex_iterator(entry.begin(), entry.end(), line); it != std::sregex_iterator(); ++it) {
-    texts[(*it)[1]][(*it)[2]] = (*it)[3];
+  std::istringstream lines(entry);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string key = line.substr(0, equals);
+    std::string language;
+    if (const size_t open = key.find('['); open != std::string::npos && key.back() == ']') {
+      language = key.substr(open + 1, key.size() - open - 2);
+      key.resize(open);
+    }
+    if (key == "Name" || key == "GenericName" || key == "Comment") texts[key][language] = line.substr(equals + 1);
   }
   return texts;
 }
@@ -42,10 +49,19 @@ Texts DesktopEntryTexts(const std::string& entry) {
 // <name> and <summary> of an AppStream component, each in every language it has.
 Texts MetainfoTexts(const std::string& metainfo) {
   Texts texts;
-  const std::regex element(R"re(<(name|summary)(?: xml:lang="([^"]+)")?>([^<]*)</\1>)re");
-  for (auto it = std::sregex_iterator(metainfo.begin(), metainfo.end(), element); it != std::sregex_iterator();
-       ++it) {
-    texts[(*it)[1]][(*it)[2]] = (*it)[3];
+  for (const std::string element : {"name", "summary"}) {
+    const std::string open = "<" + element;
+    const std::string close = "</" + element + ">";
+    const std::string lang = " xml:lang=\"";
+    for (size_t at = metainfo.find(open); at != std::string::npos; at = metainfo.find(open, at + 1)) {
+      size_t end_of_tag = metainfo.find('>', at);
+      std::string attributes = metainfo.substr(at + open.size(), end_of_tag - at - open.size());
+      if (!attributes.empty() && attributes[0] != ' ') continue;  // another element: <name_x>
+      std::string language;
+      if (attributes.starts_with(lang)) language = attributes.substr(lang.size(), attributes.size() - lang.size() - 1);
+      const size_t text_end = metainfo.find(close, end_of_tag);
+      texts[element][language] = metainfo.substr(end_of_tag + 1, text_end - end_of_tag - 1);
+    }
   }
   return texts;
 }
