@@ -1,13 +1,13 @@
 // The keyboard edition's window definition, kept as data like a form resource.
 #include "assets/program_icon.h"
 #include "duelpad/form1.h"
+#include "duelpad/screen_texts.h"
 
 namespace duelpad {
 
 const TFormDefinition<TForm1> Form1Definition = {
     // The three words joined by hyphens, then 14 spaces: 35 characters.
-    .Caption = "КАМЕНЬ-НОЖНИЦЫ-БУМАГА"
-               "              ",
+    .Caption = kScreenTexts[rules::kRussian].caption,
     .Left = 320,
     .Top = 288,
     .ClientWidth = 617,

@@ -1,11 +1,12 @@
 // The mouse edition's window definition, kept as data like a form resource.
 #include "assets/program_icon.h"
 #include "duelpick/form1.h"
+#include "duelpick/screen_texts.h"
 
 namespace duelpick {
 
 const TFormDefinition<TForm1> Form1Definition = {
-    .Caption = "КАМЕНЬ НОЖНИЦЫ БУМАГА",
+    .Caption = kScreenTexts[rules::kRussian].caption,
     .Left = 320,
     .Top = 288,
     .ClientWidth = 601,

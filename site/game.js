@@ -108,6 +108,42 @@
     }, true);
   });
 
+  // The game's language: the one chosen on the page (#language, kept in localStorage), else the first of
+  // the browser's languages (navigator.languages) the game speaks, else Russian, the game's own. The game
+  // takes it as the user's language (Module.languages), and the live region it announces in speaks it.
+  // Choosing another starts the page again in it, as a program takes its language when it starts.
+  var chooser = document.getElementById('language');
+  var languageKey = 'duel-language';
+  function storedLanguage() {
+    try {
+      return localStorage.getItem(languageKey) || '';
+    } catch (e) {
+      return '';  // storage refused: the browser's languages
+    }
+  }
+  var language = (function () {
+    var spoken = Array.prototype.map.call(chooser.options, function (o) { return o.value; }).filter(Boolean);
+    var stored = storedLanguage();
+    if (spoken.indexOf(stored) < 0) stored = '';
+    chooser.value = stored;
+    var wanted = stored ? [stored] : navigator.languages || [navigator.language || ''];
+    for (var i = 0; i < wanted.length; i++) {
+      var primary = String(wanted[i]).split(/[-_]/)[0].toLowerCase();
+      if (spoken.indexOf(primary) >= 0) return primary;
+    }
+    return 'ru';
+  })();
+  announce.lang = language;
+  chooser.addEventListener('change', function () {
+    try {
+      if (chooser.value) localStorage.setItem(languageKey, chooser.value);
+      else localStorage.removeItem(languageKey);
+    } catch (e) {
+      // Not kept: the choice holds for this visit only.
+    }
+    location.reload();
+  });
+
   function run(canvas) {
     var thisRun = { canvas: canvas, started: false, cancelled: false };
     loading = thisRun;
@@ -147,6 +183,7 @@
         faces: gameFaces,
         read: gameRead,
         liveRegion: announce,
+        languages: [language],
         // Also when the program ends before its window is open: the run is then never instantiated.
         onHalt: function () {
           thisRun.cancelled = true;

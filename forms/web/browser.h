@@ -52,6 +52,8 @@ void forms_web_fetch(const char* name, int32_t result[2], char* reason, int reas
 void forms_web_program_name(char* buffer, int size);
 // Says a sentence in the page's live region, politely.
 void forms_web_announce(const char* text_utf8);
+// The user's languages, most preferred first, one a line (Module.languages, else navigator.languages).
+void forms_web_languages(char* buffer, int size);
 
 // --- Text (web_text.js) ---
 // Waits until the page's search for Tahoma is over.

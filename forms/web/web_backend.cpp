@@ -43,14 +43,17 @@
 //      return with the windowed size at the density shown; the canvas then covers the screen, one pixel
 //      per device pixel. F11 stays the browser's own (the page fills the screen, the game keeps its
 //      place), Alt+Enter does nothing. Pointer: the canvas's cursor; the mouse's moves over it reported.
-//  [ ] Language: not yet.
-// Missing features: placement and a lost display (the page's own), game controllers, language; full
-// screen by the keys (the page's button does it).
+//  [X] Language: the languages the page gives (Module.languages: its chooser's, else the browser's), else
+//      navigator.languages.
+// Missing features: placement and a lost display (the page's own), game controllers; full screen by the
+// keys (the page's button does it).
 #include <emscripten/emscripten.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "forms/core/modal_boxes.h"
 #include "forms/core/platform.h"
@@ -179,6 +182,19 @@ class WebBackend : public platform::Backend {
     char name[256] = "";
     forms_web_program_name(name, sizeof name);
     return platform::ProgramFileNameOf(name);
+  }
+
+  std::vector<std::string> UserLanguages() override {
+    char list[512] = "";
+    forms_web_languages(list, sizeof list);
+    std::vector<std::string> languages;
+    std::string_view rest = list;
+    while (!rest.empty()) {
+      const size_t end = rest.find('\n');
+      if (end != 0) languages.emplace_back(rest.substr(0, end));
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return languages;
   }
 
  private:

@@ -598,6 +598,13 @@ mergeInto(LibraryManager.library, {
     region.replaceChildren(line);
   },
 
+  // The user's languages, most preferred first, one a line: the page's (Module.languages: the language its
+  // chooser keeps, else the browser's), else the browser's own (navigator.languages).
+  forms_web_languages: function(buffer, size) {
+    var languages = Module['languages'] || navigator.languages || [navigator.language || ''];
+    stringToUTF8(Array.prototype.join.call(languages, '\n'), buffer, size);
+  },
+
   // The program's file name, as the page gives it (the script's name), else "program".
   forms_web_program_name: function(buffer, size) {
     stringToUTF8(Module['thisProgram'] || 'program', buffer, size);
