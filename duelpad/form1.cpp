@@ -68,7 +68,13 @@ AnsiString RevealInWords() {
 
 }  // namespace
 
-TForm1::TForm1(TComponent* Owner) : TForm(Owner) { ReadFormDefinition(this, Form1Definition); }
+// The window is read from its stored definition with the caption of the language in use, as a program's
+// form resource is read in the language it was translated to.
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
+  TFormDefinition<TForm1> definition = Form1Definition;
+  definition.Caption = rules::InCurrentLanguage(kScreenTexts).caption;
+  ReadFormDefinition(this, definition);
+}
 
 // Sets the choice codes from the captured keys; a player without a key keeps the code they have.
 void TForm1::procik() {

@@ -2,13 +2,13 @@
 #include "assets/program_icon.h"
 #include "duelpad/form1.h"
 #include "duelpad/choice_keys.h"
+#include "duelpad/screen_texts.h"
 
 namespace duelpad {
 
 const TFormDefinition<TForm1> Form1Definition = {
     // The three words joined by hyphens, then 14 spaces: 35 characters.
-    .Caption = "КАМЕНЬ-НОЖНИЦЫ-БУМАГА"
-               "              ",
+    .Caption = kScreenTexts[rules::kRussian].caption,
     .Left = 320,
     .Top = 288,
     .ClientWidth = 617,

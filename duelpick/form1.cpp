@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "duelpick/board_layout.h"
+#include "duelpick/screen_texts.h"
 #include "rules/announcement.h"
 #include "rules/judging.h"
 #include "rules/labels.h"
@@ -60,7 +61,13 @@ void Pick(const PickArea& object) {
 
 }  // namespace
 
-TForm1::TForm1(TComponent* Owner) : TForm(Owner) { ReadFormDefinition(this, Form1Definition); }
+// The window is read from its stored definition with the caption of the language in use, as a program's
+// form resource is read in the language it was translated to.
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
+  TFormDefinition<TForm1> definition = Form1Definition;
+  definition.Caption = rules::InCurrentLanguage(kScreenTexts).caption;
+  ReadFormDefinition(this, definition);
+}
 
 // The board: picture, start bar, the last choice words and the score line. The "*" marks take the font
 // colour the previous drawing left; the bar takes the brush colour in force.

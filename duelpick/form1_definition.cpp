@@ -2,11 +2,12 @@
 #include "assets/program_icon.h"
 #include "duelpick/form1.h"
 #include "duelpick/choice_presses.h"
+#include "duelpick/screen_texts.h"
 
 namespace duelpick {
 
 const TFormDefinition<TForm1> Form1Definition = {
-    .Caption = "КАМЕНЬ НОЖНИЦЫ БУМАГА",
+    .Caption = kScreenTexts[rules::kRussian].caption,
     .Left = 320,
     .Top = 288,
     .ClientWidth = 601,

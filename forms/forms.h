@@ -11,4 +11,5 @@
 #include "forms/core/exceptions.h"
 #include "forms/core/form.h"
 #include "forms/core/input.h"
+#include "forms/core/languages.h"
 #include "forms/core/timer.h"

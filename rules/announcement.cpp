@@ -1,5 +1,7 @@
 #include "rules/announcement.h"
 
+#include "rules/words.h"
+
 namespace rules {
 
 namespace {
@@ -14,26 +16,28 @@ AnsiString Trimmed(const AnsiString& text) {
 }
 
 AnsiString ResultWords(const AnsiString& sign) {
-  if (sign == ">") return Utf8ToAnsi("Выиграл левый игрок.");
-  if (sign == "<") return Utf8ToAnsi("Выиграл правый игрок.");
-  if (sign == "=") return Utf8ToAnsi("Ничья.");
-  return Utf8ToAnsi("Игра не засчитана.");
+  const Words& words = CurrentWords();
+  if (sign == ">") return Utf8ToAnsi(words.left_won);
+  if (sign == "<") return Utf8ToAnsi(words.right_won);
+  if (sign == "=") return Utf8ToAnsi(words.draw);
+  return Utf8ToAnsi(words.not_judged);
 }
 
 }  // namespace
 
 AnsiString RevealAnnouncement(const AnsiString& left, const AnsiString& right, const AnsiString& sign,
                               const GameState& state) {
+  const Words& words = CurrentWords();
   AnsiString sides;
-  if (!Trimmed(left).empty()) sides = Utf8ToAnsi("Слева ") + Trimmed(left);
+  if (!Trimmed(left).empty()) sides = Utf8ToAnsi(words.left_side) + Trimmed(left);
   if (!Trimmed(right).empty()) {
-    sides += sides.empty() ? Utf8ToAnsi("Справа ") : Utf8ToAnsi(", справа ");
+    sides += sides.empty() ? Utf8ToAnsi(words.right_side) : Utf8ToAnsi(words.right_side_after);
     sides += Trimmed(right);
   }
   AnsiString text;
   if (!sides.empty()) text = sides + ". ";
   text += ResultWords(sign);
-  text += Utf8ToAnsi(" Счёт: левый ") + forms::IntToStr(state.LeftScore) + Utf8ToAnsi(", правый ") +
+  text += Utf8ToAnsi(words.score_left) + forms::IntToStr(state.LeftScore) + Utf8ToAnsi(words.score_right) +
           forms::IntToStr(state.RightScore) + ".";
   return text;
 }

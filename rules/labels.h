@@ -1,4 +1,4 @@
-// The words shown for the three choices. Each edition shows its own set.
+// The words shown for the three choices, in the language in use. Each edition shows its own set.
 #pragma once
 
 #include "forms/core/ansi_string.h"
@@ -12,8 +12,8 @@ struct ChoiceLabels {
 };
 
 // "  КАМЕНЬ", "НОЖНИЦЫ", "  БУМАГА"
-const ChoiceLabels& KeyboardLabels();
+ChoiceLabels KeyboardLabels();
 // "  КАМЕНЬ  ", "НОЖНИЦЫ", "  БУМАГА  "
-const ChoiceLabels& MouseLabels();
+ChoiceLabels MouseLabels();
 
 }  // namespace rules

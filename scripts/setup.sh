@@ -13,8 +13,9 @@ packages=(
   # tests, the decoder's fuzzing (clang) and the benchmarks; the faces the text tests draw with, each named
   # by its file
   libgtest-dev libgmock-dev libbenchmark-dev clang fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
-  # end-to-end tests: a virtual display, a window manager, X input and screenshots, the desktop's scale (xrdb)
-  xvfb openbox xdotool x11-utils x11-xkb-utils x11-xserver-utils libx11-dev libxtst-dev
+  # end-to-end tests: a virtual display, a window manager, X input and screenshots, the desktop's scale (xrdb),
+  # the locales the games are started under (made with localedef by the tests themselves)
+  xvfb openbox xdotool x11-utils x11-xkb-utils x11-xserver-utils libx11-dev libxtst-dev locales
   # the same on Wayland: a compositor with a headless output, screenshots, its window tree read with jq,
   # the keymaps of the virtual keyboard
   sway grim jq libxkbcommon-dev

@@ -75,7 +75,7 @@ esac
 packages=(
   cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest
   wine wine64 fonts-wine
-  xvfb openbox xdotool x11-utils imagemagick
+  xvfb openbox xdotool x11-utils imagemagick locales
 )
 install_args=()
 if [ "$want32" = 1 ] && [ "$kernel32" = 1 ]; then install_args=(--architecture i386 wine32:i386); fi

@@ -4,7 +4,8 @@
 // The script tag names the function the game's script defines (data-start) and the program's file name
 // (data-program), which heads the game's error boxes. The page holds one canvas (#form) of the game's
 // client size, a waiting text (#waiting), a place for what went wrong (#problem), a live region the game
-// announces its results in (#announce) and a hidden notice (#ended) with a button. Its head fetches the
+// announces its results in (#announce), a hidden notice (#ended) with a button, and the full-screen button
+// (#full), which puts the stage (#stage) on the whole screen. Its head fetches the
 // module (gameModule, a promise of the compiled module) and the files the game reads (gameFiles: address
 // -> promise of { response, body }) from the start, makes the face from its bytes as they come (gameFaces),
 // and lists the requests on their way (gameRequests);
@@ -72,7 +73,9 @@
     showWaiting();
   };
 
+  // The game has ended: the page says so, on the whole screen no longer.
   function end() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
     ended.hidden = false;
     showWaiting();
     again.focus();
@@ -103,6 +106,42 @@
     document.addEventListener('error', function (e) {
       if (isGameScript(e)) say('The game could not be loaded: its script, ' + program + '.js, could not be had.');
     }, true);
+  });
+
+  // The game's language: the one chosen on the page (#language, kept in localStorage), else the first of
+  // the browser's languages (navigator.languages) the game speaks, else Russian, the game's own. The game
+  // takes it as the user's language (Module.languages), and the live region it announces in speaks it.
+  // Choosing another starts the page again in it, as a program takes its language when it starts.
+  var chooser = document.getElementById('language');
+  var languageKey = 'duel-language';
+  function storedLanguage() {
+    try {
+      return localStorage.getItem(languageKey) || '';
+    } catch (e) {
+      return '';  // storage refused: the browser's languages
+    }
+  }
+  var language = (function () {
+    var spoken = Array.prototype.map.call(chooser.options, function (o) { return o.value; }).filter(Boolean);
+    var stored = storedLanguage();
+    if (spoken.indexOf(stored) < 0) stored = '';
+    chooser.value = stored;
+    var wanted = stored ? [stored] : navigator.languages || [navigator.language || ''];
+    for (var i = 0; i < wanted.length; i++) {
+      var primary = String(wanted[i]).split(/[-_]/)[0].toLowerCase();
+      if (spoken.indexOf(primary) >= 0) return primary;
+    }
+    return 'ru';
+  })();
+  announce.lang = language;
+  chooser.addEventListener('change', function () {
+    try {
+      if (chooser.value) localStorage.setItem(languageKey, chooser.value);
+      else localStorage.removeItem(languageKey);
+    } catch (e) {
+      // Not kept: the choice holds for this visit only.
+    }
+    location.reload();
   });
 
   function run(canvas) {
@@ -144,6 +183,7 @@
         faces: gameFaces,
         read: gameRead,
         liveRegion: announce,
+        languages: [language],
         // Also when the program ends before its window is open: the run is then never instantiated.
         onHalt: function () {
           thisRun.cancelled = true;
@@ -167,4 +207,25 @@
     run(canvas);
   });
   run(first);
+
+  // The full-screen button: the stage (the game's room, and its controls where it shows them) on the whole
+  // screen and back; the browser's Escape leaves it too. A browser that cannot shows no button.
+  var full = document.getElementById('full');
+  var stage = document.getElementById('stage');
+  if (document.fullscreenEnabled && stage.requestFullscreen) {
+    full.hidden = false;
+    full.addEventListener('click', function (e) {
+      // A click leaves the focus to the game, so that Enter and Space stay its keys; the keyboard's
+      // Enter or Space keeps it on the button.
+      if (e.detail > 0) full.blur();
+      if (document.fullscreenElement) {
+        document.exitFullscreen().catch(function () {});
+      } else {
+        stage.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+      }
+    });
+    document.addEventListener('fullscreenchange', function () {
+      full.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    });
+  }
 })();

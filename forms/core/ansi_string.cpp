@@ -43,7 +43,24 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+CodePage ansi_code_page = CodePage::Cyrillic;
+
 }  // namespace
+
+void SetAnsiCodePage(CodePage code_page) { ansi_code_page = code_page; }
+
+CodePage AnsiCodePage() { return ansi_code_page; }
+
+std::u32string AnsiToUnicode(std::string_view text) {
+  std::u32string codepoints;
+  codepoints.reserve(text.size());
+  if (ansi_code_page == CodePage::Utf8) {
+    for (size_t i = 0; i < text.size();) codepoints.push_back(NextCodePoint(text, i));
+  } else {
+    for (const char c : text) codepoints.push_back(Cp1251ToUnicode(static_cast<unsigned char>(c)));
+  }
+  return codepoints;
+}
 
 char32_t NextCodePoint(std::string_view text, size_t& i) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -64,6 +81,7 @@ char32_t Cp1251ToUnicode(unsigned char byte) {
 }
 
 AnsiString Utf8ToAnsi(std::string_view utf8) {
+  if (ansi_code_page == CodePage::Utf8) return AnsiString(utf8);
   AnsiString out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
@@ -85,6 +103,7 @@ AnsiString Utf8ToAnsi(std::string_view utf8) {
 }
 
 std::string AnsiToUtf8(const AnsiString& text) {
+  if (ansi_code_page == CodePage::Utf8) return text;
   std::string out;
   out.reserve(text.size() * 2);
   for (const char c : text) AppendUtf8(out, Cp1251ToUnicode(static_cast<unsigned char>(c)));

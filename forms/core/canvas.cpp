@@ -73,13 +73,6 @@ Pixel Blend(Pixel under, Pixel over, unsigned alpha) {
   return channel(16) | channel(8) | channel(0);
 }
 
-std::u32string Codepoints(const AnsiString& text) {
-  std::u32string codepoints;
-  codepoints.reserve(text.size());
-  for (const char c : text) codepoints.push_back(Cp1251ToUnicode(static_cast<unsigned char>(c)));
-  return codepoints;
-}
-
 }  // namespace
 
 void TCanvas::AddDamage(int64_t left, int64_t top, int64_t right, int64_t bottom) {
@@ -122,7 +115,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
 int TCanvas::TextWidth(const AnsiString& Text) {
   FontEngine& fonts = Fonts();
   const int em = font_.EmPixels();
-  const std::u32string codepoints = Codepoints(Text);
+  const std::u32string codepoints = AnsiToUnicode(Text);
   fonts.Prepare(em, codepoints);
   int64_t width = 0;
   for (const char32_t codepoint : codepoints) width += fonts.Glyph(em, codepoint).advance;
@@ -151,11 +144,11 @@ void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
   // moves by the 96-dpi advances; each glyph is drawn at the scaled em from its mapped pen position.
   const Pixel ink = ColorToPixel(font_.Color);
   const int device_em = scale_.Em(em);
-  if (device_em != em) fonts.Prepare(device_em, Codepoints(Text));
+  const std::u32string codepoints = AnsiToUnicode(Text);
+  if (device_em != em) fonts.Prepare(device_em, codepoints);
   const int64_t baseline = EdgeY(int64_t{Y} + metrics.ascent);
   int64_t pen_x = X;
-  for (const char c : Text) {
-    const char32_t codepoint = Cp1251ToUnicode(static_cast<unsigned char>(c));
+  for (const char32_t codepoint : codepoints) {
     const GlyphImage& glyph = fonts.Glyph(device_em, codepoint);
     const int advance = scale_.IsIdentity() ? glyph.advance : fonts.Glyph(em, codepoint).advance;
     if (glyph.width > 0 && glyph.height > 0) {

@@ -123,6 +123,11 @@ class Backend {
   // Hands a sentence to assistive technology, to be read out after what it is reading now. Platforms
   // without a way to do that (the desktops: the screen reader reads the window) do nothing.
   virtual void Announce(const std::string& /*text_utf8*/) {}
+
+  // --- The user's language. ---
+  // The languages the user reads, most preferred first, as the platform names them ("de-DE", "pt_BR.UTF-8",
+  // "en"); empty where the user asked for none (the C locale), and on platforms that cannot say.
+  virtual std::vector<std::string> UserLanguages() { return {}; }
 };
 
 // The backend linked into the program.

@@ -84,6 +84,8 @@ bool PointerShown();
 const std::vector<std::string>& Announcements();
 // Forgets the announcements recorded so far (long runs keep the record from growing).
 void ClearAnnouncements();
+// The user's languages the platform reports (platform::Backend::UserLanguages); none until set.
+void SetUserLanguages(std::vector<std::string> languages);
 // While refused, switching a timer on fails as when the platform has no timers left.
 void RefuseTimers(bool refuse);
 int TimersInUse();

@@ -28,8 +28,8 @@
 //      DisconnectPad), their sides given by the core's PadSides; a press on a pad without a side is dropped.
 //  [X] Full screen: the window covers a screen of the test's size (SetScreenSize) and reports it at once;
 //      leaving reports the design's size at the screen's density. The pointer's state is kept (PointerShown).
-//  [ ] Language: not yet.
-// Missing features: placement and a lost display (nothing to place or lose), language.
+//  [X] Language: the test's to choose (SetUserLanguages); none at first, as under the C locale.
+// Missing features: placement and a lost display (nothing to place or lose).
 #include <deque>
 
 #include "forms/headless/headless.h"
@@ -45,6 +45,7 @@ struct State {
   std::string program_file_name = "program";
   std::vector<ErrorBox> error_boxes;
   std::vector<std::string> announcements;
+  std::vector<std::string> user_languages;
   bool refuse_timers = false;
   int timers_in_use = 0;
   Frame screen;
@@ -141,6 +142,7 @@ class HeadlessBackend : public platform::Backend {
   [[noreturn]] void Halt(int exit_code) override { throw Halted{exit_code}; }
   std::string ProgramFileName() override { return S().program_file_name; }
   void Announce(const std::string& text) override { S().announcements.push_back(text); }
+  std::vector<std::string> UserLanguages() override { return S().user_languages; }
 };
 
 void Queue(platform::Event event) { S().queue.push_back(event); }
@@ -289,6 +291,7 @@ bool WindowFullScreen() { return S().full_screen; }
 bool PointerShown() { return S().pointer_shown; }
 const std::vector<std::string>& Announcements() { return S().announcements; }
 void ClearAnnouncements() { S().announcements.clear(); }
+void SetUserLanguages(std::vector<std::string> languages) { S().user_languages = std::move(languages); }
 void RefuseTimers(bool refuse) { S().refuse_timers = refuse; }
 int TimersInUse() { return S().timers_in_use; }
 

@@ -43,12 +43,14 @@
 //  [X] Full screen: SDL's desktop full screen (the display's own mode, no mode switch), on X11 and Wayland;
 //      the first size after a switch is reported as a FullScreen event; SDL gives back the windowed size
 //      and place on leaving. The pointer hidden and shown with SDL_ShowCursor; motion reported.
-//  [ ] Language: not yet.
-// Missing features: announcements (not needed on the desktop), language.
+//  [X] Language: the POSIX locale in gettext's order (setlocale(LC_MESSAGES, "") from LC_ALL, LC_MESSAGES,
+//      LANG; then LANGUAGE's list unless that locale is C), languages.cpp.
+// Missing features: announcements (not needed on the desktop).
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -56,6 +58,7 @@
 #include <thread>
 
 #include "forms/core/font_engine.h"
+#include "forms/core/languages.h"
 #include "forms/core/modal_boxes.h"
 #include "forms/core/platform.h"
 #include "forms/sdl/sdl_error_box.h"
@@ -153,6 +156,11 @@ class SdlBackend : public platform::Backend {
     char path[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     return platform::ProgramFileNameOf(std::string_view(path, n > 0 ? static_cast<size_t>(n) : 0));
+  }
+
+  std::vector<std::string> UserLanguages() override {
+    // As gettext: the messages locale as the C library resolves it, then LANGUAGE where it is not C.
+    return PosixMessageLanguages(std::setlocale(LC_MESSAGES, ""), std::getenv("LANGUAGE"));
   }
 
  private:

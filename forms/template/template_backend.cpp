@@ -37,12 +37,14 @@
 //  [ ] Full screen: SetFullScreen covers the screen without a frame (or gives back the designed size and
 //      place) and reports the new client size as one FullScreen event; ShowPointer; motion as PointerMove.
 //      The layout on the screen is the core's (forms/core/full_screen.h).
-//  [ ] Language: not yet (the programs' texts are the original's).
+//  [ ] Language: UserLanguages gives the languages the user reads, as the platform's programs choose
+//      theirs (POSIX: languages.h's PosixMessageLanguages), or none to keep the programs' own texts.
 // Missing features: all of the above, until a port fills them in.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/core/font_engine.h"
 #include "forms/core/platform.h"
@@ -126,6 +128,10 @@ class TemplateBackend : public platform::Backend {
   // Hands a sentence to assistive technology, after what it is reading now; nothing where the system's
   // screen reader reads the window itself.
   void Announce(const std::string& /*text_utf8*/) override {}
+
+  // The languages the user reads, most preferred first, as the platform's own programs find them; none
+  // keeps the programs' own texts.
+  std::vector<std::string> UserLanguages() override { return {}; }
 };
 
 }  // namespace

@@ -81,12 +81,62 @@ static_assert(std::is_sorted(kAdvances.begin(), kAdvances.end(),
                                return a.code_point < b.code_point;
                              }));
 
-// Tahoma's advance width of a character, in font units; nothing for a character outside the table.
+// The Latin letters the translated texts can use, measured the same way: every letter of Latin-1 and Latin
+// Extended-A (U+00C0..U+017F) the face has. The face lacks 35 of Extended-A's rarer letters (Ĳ, Ŀ, Ŋ, Ō,
+// Ŗ, Ŝ, Ŧ, Ũ, Ŭ, Ŵ, Ŷ, ſ and their partners among them); no table may use those. They are kept apart from
+// kAdvances, which the stand-in's choice compares faces over, so that the choice stays what it was for
+// the code page's characters.
+// clang-format off
+inline constexpr std::array<CharAdvance, 157> kLatinAdvances = {{
+    {0x00C0, 1229}, {0x00C1, 1229}, {0x00C2, 1229}, {0x00C3, 1229}, {0x00C4, 1229},     // À Á Â Ã Ä
+    {0x00C5, 1229}, {0x00C6, 1870}, {0x00C7, 1231}, {0x00C8, 1149}, {0x00C9, 1149},     // Å Æ Ç È É
+    {0x00CA, 1149}, {0x00CB, 1149}, {0x00CC,  764}, {0x00CD,  764}, {0x00CE,  764},     // Ê Ë Ì Í Î
+    {0x00CF,  764}, {0x00D0, 1430}, {0x00D1, 1366}, {0x00D2, 1450}, {0x00D3, 1450},     // Ï Ð Ñ Ò Ó
+    {0x00D4, 1450}, {0x00D5, 1450}, {0x00D6, 1450}, {0x00D7, 1491}, {0x00D8, 1450},     // Ô Õ Ö × Ø
+    {0x00D9, 1343}, {0x00DA, 1343}, {0x00DB, 1343}, {0x00DC, 1343}, {0x00DD, 1180},     // Ù Ú Û Ü Ý
+    {0x00DE, 1157}, {0x00DF, 1122}, {0x00E0, 1075}, {0x00E1, 1075}, {0x00E2, 1075},     // Þ ß à á â
+    {0x00E3, 1075}, {0x00E4, 1075}, {0x00E5, 1075}, {0x00E6, 1802}, {0x00E7,  944},     // ã ä å æ ç
+    {0x00E8, 1077}, {0x00E9, 1077}, {0x00EA, 1077}, {0x00EB, 1077}, {0x00EC,  469},     // è é ê ë ì
+    {0x00ED,  469}, {0x00EE,  469}, {0x00EF,  469}, {0x00F0, 1118}, {0x00F1, 1143},     // í î ï ð ñ
+    {0x00F2, 1112}, {0x00F3, 1112}, {0x00F4, 1112}, {0x00F5, 1112}, {0x00F6, 1112},     // ò ó ô õ ö
+    {0x00F7, 1491}, {0x00F8, 1112}, {0x00F9, 1143}, {0x00FA, 1143}, {0x00FB, 1143},     // ÷ ø ù ú û
+    {0x00FC, 1143}, {0x00FD, 1020}, {0x00FE, 1133}, {0x00FF, 1020}, {0x0100, 1229},     // ü ý þ ÿ Ā
+    {0x0101, 1075}, {0x0102, 1229}, {0x0103, 1075}, {0x0104, 1229}, {0x0105, 1075},     // ā Ă ă Ą ą
+    {0x0106, 1231}, {0x0107,  944}, {0x0108, 1231}, {0x0109,  944}, {0x010A, 1231},     // Ć ć Ĉ ĉ Ċ
+    {0x010B,  956}, {0x010C, 1231}, {0x010D,  944}, {0x010E, 1389}, {0x010F, 1407},     // ċ Č č Ď ď
+    {0x0110, 1389}, {0x0111, 1133}, {0x0112, 1149}, {0x0113, 1077}, {0x0114, 1149},     // Đ đ Ē ē Ĕ
+    {0x0115, 1077}, {0x0116, 1149}, {0x0117, 1077}, {0x0118, 1149}, {0x0119, 1077},     // ĕ Ė ė Ę ę
+    {0x011A, 1149}, {0x011B, 1077}, {0x011C, 1366}, {0x011D, 1133}, {0x011E, 1366},     // Ě ě Ĝ ĝ Ğ
+    {0x011F, 1133}, {0x0120, 1366}, {0x0121, 1133}, {0x0122, 1366}, {0x0123, 1133},     // ğ Ġ ġ Ģ ģ
+    {0x0124, 1382}, {0x0125, 1143}, {0x0126, 1382}, {0x0127, 1143}, {0x0128,  764},     // Ĥ ĥ Ħ ħ Ĩ
+    {0x0129,  469}, {0x012A,  764}, {0x012B,  469}, {0x012C,  764}, {0x012D,  469},     // ĩ Ī ī Ĭ ĭ
+    {0x012E,  764}, {0x012F,  469}, {0x0130,  764}, {0x0131,  469}, {0x0139, 1020},     // Į į İ ı Ĺ
+    {0x013A,  469}, {0x013D, 1020}, {0x013E,  469}, {0x0141, 1238}, {0x0142,  561},     // ĺ Ľ ľ Ł ł
+    {0x0143, 1366}, {0x0144, 1143}, {0x0147, 1366}, {0x0148, 1143}, {0x0150, 1450},     // Ń ń Ň ň Ő
+    {0x0151, 1112}, {0x0152, 2001}, {0x0153, 1862}, {0x0154, 1272}, {0x0155,  737},     // ő Œ œ Ŕ ŕ
+    {0x0158, 1272}, {0x0159,  737}, {0x015A, 1141}, {0x015B,  913}, {0x015E, 1141},     // Ř ř Ś ś Ş
+    {0x015F,  913}, {0x0160, 1141}, {0x0161,  913}, {0x0162, 1196}, {0x0163,  684},     // ş Š š Ţ ţ
+    {0x0164, 1196}, {0x0165,  684}, {0x016A, 1343}, {0x016B, 1143}, {0x016E, 1343},     // Ť ť Ū ū Ů
+    {0x016F, 1143}, {0x0170, 1343}, {0x0171, 1143}, {0x0172, 1343}, {0x0173, 1143},     // ů Ű ű Ų ų
+    {0x0178, 1180}, {0x0179, 1145}, {0x017A,  909}, {0x017B, 1145}, {0x017C,  909},     // Ÿ Ź ź Ż ż
+    {0x017D, 1145}, {0x017E,  909},                                                     // Ž ž
+}};
+// clang-format on
+static_assert(std::is_sorted(kLatinAdvances.begin(), kLatinAdvances.end(),
+                             [](const CharAdvance& a, const CharAdvance& b) {
+                               return a.code_point < b.code_point;
+                             }));
+
+// Tahoma's advance width of a character, in font units; nothing for a character outside both tables.
 constexpr std::optional<int> AdvanceUnits(char32_t code_point) {
-  const auto found = std::lower_bound(kAdvances.begin(), kAdvances.end(), code_point,
-                                      [](const CharAdvance& a, char32_t c) { return a.code_point < c; });
-  if (found == kAdvances.end() || found->code_point != code_point) return std::nullopt;
-  return found->units;
+  const auto in = [&](const auto& table) -> std::optional<int> {
+    const auto found = std::lower_bound(table.begin(), table.end(), code_point,
+                                        [](const CharAdvance& a, char32_t c) { return a.code_point < c; });
+    if (found == table.end() || found->code_point != code_point) return std::nullopt;
+    return found->units;
+  };
+  if (const std::optional<int> units = in(kAdvances)) return units;
+  return in(kLatinAdvances);
 }
 
 // units × em ÷ units per em, rounded to the nearest whole pixel, halves away from zero.

@@ -21,6 +21,8 @@ int forms_web_page_dpi();
 // device pixels; closing closes the newest.
 void forms_web_open_box(const char* title_utf8, const char* text_utf8, int width, int height);
 void forms_web_close_box();
+// Shows or hides the pointer over the game's canvas.
+void forms_web_show_pointer(int shown);
 
 // --- Input and waiting (web_backend.js) ---
 // Kinds of queued input events.
@@ -33,9 +35,12 @@ enum {
   kFormsWebBoxMove = 5,     // the pointer moved while that button was held
   kFormsWebBoxRelease = 6,  // the button came up
   kFormsWebDensity = 7,     // the page's device pixel ratio changed: the new density in x
-  kFormsWebPadAdded = 8,    // a game controller of the standard mapping came: its index in x
-  kFormsWebPadRemoved = 9,  // that controller left
-  kFormsWebPadButton = 10,  // one of its buttons went down: the pad's index in x, the standard button in button
+  kFormsWebFullScreen = 8,  // the game's room took the whole screen (button 1), x × y device pixels, or
+                            // gave it back (button 0)
+  kFormsWebPointerMove = 9, // the mouse moved over the game
+  kFormsWebPadAdded = 10,    // a game controller of the standard mapping came: its index in x
+  kFormsWebPadRemoved = 11,  // that controller left
+  kFormsWebPadButton = 12,   // one of its buttons went down: the pad's index in x, the standard button in button
 };
 int forms_web_take_event(int32_t numbers[5], char* code, int code_size, char* key, int key_size);
 void forms_web_wait(double until_ms);
@@ -50,6 +55,8 @@ void forms_web_fetch(const char* name, int32_t result[2], char* reason, int reas
 void forms_web_program_name(char* buffer, int size);
 // Says a sentence in the page's live region, politely.
 void forms_web_announce(const char* text_utf8);
+// The user's languages, most preferred first, one a line (Module.languages, else navigator.languages).
+void forms_web_languages(char* buffer, int size);
 
 // --- Text (web_text.js) ---
 // Waits until the page's search for Tahoma is over.

@@ -40,16 +40,23 @@
 //  [X] Game controllers: the Gamepad API, standard mapping only (web_backend.js): pads looked for at the
 //      start and at each gamepadconnected/disconnected, their buttons polled once a frame only while one is
 //      connected; sides by the core's PadSides. No player lights: the API has none.
-//  [ ] Full screen: not yet: F11 is the browser's own (the page fills the screen, the game keeps its size);
-//      the page's button (the Fullscreen API) is still to come.
-//  [ ] Language: not yet.
-// Missing features: placement and a lost display (the page's own), full screen, language.
+//  [X] Full screen: the page's button puts the game's room on the whole screen (the Fullscreen API); the
+//      room's change is reported as a FullScreen event with the screen's size in device pixels, and its
+//      return with the windowed size at the density shown; the canvas then covers the screen, one pixel
+//      per device pixel. F11 stays the browser's own (the page fills the screen, the game keeps its
+//      place), Alt+Enter does nothing. Pointer: the canvas's cursor; the mouse's moves over it reported.
+//  [X] Language: the languages the page gives (Module.languages: its chooser's, else the browser's), else
+//      navigator.languages.
+// Missing features: placement and a lost display (the page's own); full screen by the
+// keys (the page's button does it).
 #include <emscripten/emscripten.h>
 
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "forms/core/modal_boxes.h"
 #include "forms/core/platform.h"
@@ -122,6 +129,15 @@ bool Translate(const BrowserEvent& in, platform::Event& event, PadSides& pads) {
       event.kind = platform::Event::Kind::DpiChange;
       event.dpi = in.x;
       return true;
+    case kFormsWebFullScreen:
+      event.kind = platform::Event::Kind::FullScreen;
+      event.full_screen = in.button != 0;
+      event.width = in.x;
+      event.height = in.y;
+      return true;
+    case kFormsWebPointerMove:
+      event.kind = platform::Event::Kind::PointerMove;
+      return true;
     case kFormsWebPadAdded:  // the pads' sides follow them even while an error box is open
       pads.Connect(in.x);
       return false;
@@ -161,11 +177,9 @@ class WebBackend : public platform::Backend {
       if (resize_after_density_) {
         // A new density gives the client area a new size in pixels.
         resize_after_density_ = false;
-        const platform::WindowDesign scaled = platform::ScaledDesign(design_, Scale(dpi_));
         event = platform::Event{};
         event.kind = platform::Event::Kind::Resize;
-        event.width = scaled.client_width;
-        event.height = scaled.client_height;
+        SetWindowedSize(event);
         return true;
       }
       BrowserEvent in;
@@ -175,6 +189,10 @@ class WebBackend : public platform::Backend {
         if (event.kind == platform::Event::Kind::DpiChange) {
           dpi_ = event.dpi;
           resize_after_density_ = true;
+        }
+        if (event.kind == platform::Event::Kind::FullScreen && !event.full_screen) {
+          // Back in its room.
+          SetWindowedSize(event);
         }
         return true;
       }
@@ -202,7 +220,27 @@ class WebBackend : public platform::Backend {
     return platform::ProgramFileNameOf(name);
   }
 
+  std::vector<std::string> UserLanguages() override {
+    char list[512] = "";
+    forms_web_languages(list, sizeof list);
+    std::vector<std::string> languages;
+    std::string_view rest = list;
+    while (!rest.empty()) {
+      const size_t end = rest.find('\n');
+      if (end != 0) languages.emplace_back(rest.substr(0, end));
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return languages;
+  }
+
  private:
+  // The client size in the room: the design's at the density the game is shown at.
+  void SetWindowedSize(platform::Event& event) const {
+    const platform::WindowDesign scaled = platform::ScaledDesign(design_, Scale(dpi_));
+    event.width = scaled.client_width;
+    event.height = scaled.client_height;
+  }
+
   const double start_ = emscripten_get_now();
   platform::WindowDesign design_;
   int dpi_ = Scale::kDesignDpi;

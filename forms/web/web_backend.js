@@ -16,6 +16,8 @@ mergeInto(LibraryManager.library, {
     listeners: null, // aborts every listener when the program ends
     boxes: [],       // the open error boxes, the newest last: backdrop, canvas and the canvas's context
     shownOnce: false,
+    fullScreen: false,  // the room is on the whole screen, as the program was last told
+    screen: [0, 0],     // the screen's size in device pixels, as the program was last told
 
     // Runs `body` (which enters the program) from a browser callback, inside the guard every wait
     // resumes through (web_files.js).
@@ -105,13 +107,13 @@ mergeInto(LibraryManager.library, {
         if (!FormsWeb.pads[pad.index]) {
           // Buttons held as the pad is first seen count as pressed then.
           FormsWeb.pads[pad.index] = [];
-          FormsWeb.push({ kind: 8, x: pad.index });
+          FormsWeb.push({ kind: 10, x: pad.index });
         }
       });
       Object.keys(FormsWeb.pads).forEach(function(index) {
         if (seen[index]) return;
         delete FormsWeb.pads[index];
-        FormsWeb.push({ kind: 9, x: Number(index) });
+        FormsWeb.push({ kind: 11, x: Number(index) });
       });
       FormsWeb.pollPads();
     },
@@ -123,7 +125,7 @@ mergeInto(LibraryManager.library, {
         if (!pad || !FormsWeb.pads[pad.index]) return;
         var before = FormsWeb.pads[pad.index];
         pad.buttons.forEach(function(button, i) {
-          if (button.pressed && !before[i]) FormsWeb.push({ kind: 10, x: pad.index, button: i });
+          if (button.pressed && !before[i]) FormsWeb.push({ kind: 12, x: pad.index, button: i });
         });
         FormsWeb.pads[pad.index] = pad.buttons.map(function(button) { return button.pressed; });
       });
@@ -142,7 +144,14 @@ mergeInto(LibraryManager.library, {
       var keepMouse = function(e) {
         if (e.pointerType === 'mouse') mouse = { x: e.clientX, y: e.clientY };
       };
-      canvas.addEventListener('pointermove', keepMouse, options);
+      canvas.addEventListener('pointermove', function(e) {
+        keepMouse(e);
+        // On the whole screen the mouse's moves show the pointer again; one waiting move is enough.
+        var last = FormsWeb.queue[FormsWeb.queue.length - 1];
+        if (FormsWeb.fullScreen && e.pointerType === 'mouse' && !(last && last.kind === 9)) {
+          FormsWeb.push({ kind: 9 });
+        }
+      }, options);
       canvas.addEventListener('pointerdown', function(e) {
         keepMouse(e);
         if (e.pointerType === 'mouse') return;
@@ -198,6 +207,7 @@ mergeInto(LibraryManager.library, {
       };
       watchResolution();
       window.addEventListener('resize', FormsWeb.follow, options);
+      document.addEventListener('fullscreenchange', FormsWeb.fullScreenChanged, options);
       if (typeof ResizeObserver !== 'undefined') {
         var observer = new ResizeObserver(function(entries) {
           FormsWeb.follow();
@@ -222,6 +232,9 @@ mergeInto(LibraryManager.library, {
       if (FormsWeb.listeners) FormsWeb.listeners.abort();
       FormsWeb.queue = [];
       FormsWeb.resume = null;
+      if (FormsWeb.canvas && FormsWeb.canvas.parentElement) {
+        FormsWeb.canvas.parentElement.removeAttribute('data-pointer-idle');
+      }
       if (FormsWeb.canvas) FormsWeb.canvas.remove();
       FormsWeb.boxes.forEach(function(box) { box.backdrop.remove(); });
       FormsWeb.boxes = [];
@@ -270,6 +283,14 @@ mergeInto(LibraryManager.library, {
     layout: function() {
       var canvas = FormsWeb.canvas;
       var ratio = window.devicePixelRatio || 1;
+      if (FormsWeb.fullScreen) {
+        // Over all of the room, from its corner.
+        canvas.style.position = 'absolute';
+        canvas.style.left = canvas.style.top = '0px';
+        canvas.style.width = canvas.width / ratio + 'px';
+        canvas.style.height = canvas.height / ratio + 'px';
+        return;
+      }
       var stretch = FormsWeb.requested / FormsWeb.boundedDpi(FormsWeb.requested);
       var width = canvas.width * stretch / ratio;
       var height = canvas.height * stretch / ratio;
@@ -296,7 +317,7 @@ mergeInto(LibraryManager.library, {
     matchDevicePixels: function(entry) {
       var box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
       var canvas = FormsWeb.canvas;
-      if (!box || FormsWeb.requested !== FormsWeb.boundedDpi(FormsWeb.requested)) return;
+      if (!box || (!FormsWeb.fullScreen && FormsWeb.requested !== FormsWeb.boundedDpi(FormsWeb.requested))) return;
       var ratio = window.devicePixelRatio || 1;
       var dx = canvas.width - box.inlineSize, dy = canvas.height - box.blockSize;
       if (dx === 0 && dy === 0) return;
@@ -305,11 +326,49 @@ mergeInto(LibraryManager.library, {
       canvas.style.height = (parseFloat(canvas.style.height) + dy / ratio) + 'px';
     },
 
+    // --- The whole screen ---
+    // The page puts the game's room, or an element around it, on the whole screen; the program then
+    // draws on all of the room, the canvas one pixel per device pixel over it, and the layer places the
+    // game on it (forms/core/full_screen.h).
+    inFullScreen: function() {
+      var element = typeof document.fullscreenElement !== 'undefined' ? document.fullscreenElement : null;
+      return !!(element && FormsWeb.canvas && element.contains(FormsWeb.canvas));
+    },
+
+    // The room's size on the whole screen in device pixels (the full-screen element's without a room).
+    screenPixels: function() {
+      var ratio = window.devicePixelRatio || 1;
+      var box = (FormsWeb.room() || document.fullscreenElement).getBoundingClientRect();
+      return [Math.round(box.width * ratio), Math.round(box.height * ratio)];
+    },
+
+    // Tells the program that the room took the whole screen, or a new size of it, or gave it back; back
+    // in the room the density is followed again.
+    fullScreenChanged: function() {
+      if (!FormsWeb.canvas) return;
+      var on = FormsWeb.inFullScreen();
+      if (on) {
+        var size = FormsWeb.screenPixels();
+        if (FormsWeb.fullScreen && size[0] === FormsWeb.screen[0] && size[1] === FormsWeb.screen[1]) return;
+        FormsWeb.fullScreen = true;
+        FormsWeb.screen = size;
+        FormsWeb.push({ kind: 8, button: 1, x: size[0], y: size[1] });
+        return;
+      }
+      if (!FormsWeb.fullScreen) return;
+      FormsWeb.fullScreen = false;
+      FormsWeb.screen = [0, 0];
+      FormsWeb.push({ kind: 8, button: 0 });
+      FormsWeb.follow();
+    },
+
     // Follows a change of density or of the room: a new density is the program's to draw at (the
     // canvas takes the new frame's pixels when it comes); the same density keeps the frame and places
     // the canvas again.
     follow: function() {
       if (!FormsWeb.canvas) return;
+      // On the whole screen, and on the way to or from it, the screen's size is what counts.
+      if (FormsWeb.fullScreen || FormsWeb.inFullScreen()) return FormsWeb.fullScreenChanged();
       var dpi = FormsWeb.dpi();
       if (dpi !== FormsWeb.requested) {
         FormsWeb.requested = dpi;
@@ -366,6 +425,8 @@ mergeInto(LibraryManager.library, {
       });
     }
     FormsWeb.listen();
+    // A game started again while its room is on the whole screen starts there.
+    FormsWeb.fullScreenChanged();
   },
 
   // The density the program draws at, from now on: the density the game is shown at, within the layer's
@@ -480,6 +541,16 @@ mergeInto(LibraryManager.library, {
     FormsWeb.boxes.push({ backdrop: backdrop, canvas: canvas, context: canvas.getContext('2d', { alpha: false }) });
   },
 
+  // Shows or hides the pointer over the game; the room says which (data-pointer-idle), so that the page
+  // can hide its own controls over the game with it.
+  forms_web_show_pointer__deps: ['$FormsWeb'],
+  forms_web_show_pointer: function(shown) {
+    var canvas = FormsWeb.canvas;
+    if (!canvas) return;
+    canvas.style.cursor = shown ? '' : 'none';
+    if (canvas.parentElement) canvas.parentElement.toggleAttribute('data-pointer-idle', !shown);
+  },
+
   forms_web_close_box__deps: ['$FormsWeb'],
   forms_web_close_box: function() {
     var box = FormsWeb.boxes.pop();
@@ -572,6 +643,13 @@ mergeInto(LibraryManager.library, {
     var line = document.createElement('p');
     line.textContent = UTF8ToString(text);
     region.replaceChildren(line);
+  },
+
+  // The user's languages, most preferred first, one a line: the page's (Module.languages: the language its
+  // chooser keeps, else the browser's), else the browser's own (navigator.languages).
+  forms_web_languages: function(buffer, size) {
+    var languages = Module['languages'] || navigator.languages || [navigator.language || ''];
+    stringToUTF8(Array.prototype.join.call(languages, '\n'), buffer, size);
   },
 
   // The program's file name, as the page gives it (the script's name), else "program".

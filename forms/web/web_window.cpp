@@ -38,4 +38,6 @@ WebWindow::WebWindow(const platform::WindowDesign& design) : presenter_(kFormsWe
 
 void WebWindow::Show() { forms_web_show_window(); }
 
+void WebWindow::ShowPointer(bool shown) { forms_web_show_pointer(shown ? 1 : 0); }
+
 }  // namespace forms::web

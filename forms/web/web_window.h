@@ -34,6 +34,9 @@ class WebWindow : public platform::Window {
   int Dpi() const override { return dpi_; }
   void Show() override;
   void Present(const Frame& frame, const Rect& area) override { presenter_.Present(frame, area); }
+  // Full screen is the page's: its button, or the browser's own F11 (which enlarges the page, not the
+  // game); the keys that switch it elsewhere do nothing here.
+  void ShowPointer(bool shown) override;
 
  private:
   CanvasPresenter presenter_;

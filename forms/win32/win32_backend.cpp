@@ -38,12 +38,14 @@
 //      the slot's, fixed by the system.
 //  [X] Full screen: a borderless popup over the window's monitor (MonitorFromWindow's rectangle), the
 //      style and placement given back after (win32_window.cpp); the pointer hidden through WM_SETCURSOR.
-//  [ ] Language: not yet.
-// Missing features: announcements (not needed on the desktop), language.
+//  [X] Language: the user's interface languages in order (GetUserPreferredUILanguages, "de-DE"), else the
+//      one of GetUserDefaultUILanguage; Wine takes them from the locale (LC_ALL, LC_MESSAGES, LANG).
+// Missing features: announcements (not needed on the desktop).
 #include "forms/win32/win32_backend.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 
 #include "forms/core/application.h"
 #include "forms/win32/wide_text.h"
@@ -203,6 +205,28 @@ void CALLBACK Win32Backend::ModalTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
 void Win32Backend::Halt(int exit_code) {
   // As on the other platforms: static objects are released, then the process ends with the code.
   std::exit(exit_code);
+}
+
+std::vector<std::string> Win32Backend::UserLanguages() {
+  // The list the user ordered in the language settings, as names ("de-DE\0fr-FR\0\0").
+  ULONG count = 0;
+  ULONG size = 0;
+  std::vector<std::string> languages;
+  if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) && size > 0) {
+    std::wstring names(size, L'\0');
+    if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size)) {
+      for (const wchar_t* name = names.c_str(); *name != L'\0'; name += std::wcslen(name) + 1) {
+        languages.push_back(Narrow(name));
+      }
+    }
+  }
+  if (!languages.empty()) return languages;
+  // Where the list is not to be had: the one interface language.
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) > 0) {
+    languages.push_back(Narrow(name));
+  }
+  return languages;
 }
 
 std::string Win32Backend::ProgramFileName() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "forms/core/platform.h"
@@ -26,6 +27,7 @@ class Win32Backend : public platform::Backend {
   void ShowErrorBox(const std::string& title_utf8, const std::string& text_utf8) override;
   [[noreturn]] void Halt(int exit_code) override;
   std::string ProgramFileName() override;
+  std::vector<std::string> UserLanguages() override;
 
   // The window last created and still open, or null.
   HWND MainWindow() const;

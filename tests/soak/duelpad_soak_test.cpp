@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "duelpad/choice_keys.h"
 #include "duelpad/form1.h"
@@ -58,6 +59,15 @@ constexpr WORD kOtherKeys[] = {'A', 'Q', '1', '2', '3', '0', VK_SPACE, VK_TAB, V
                                VK_LEFT, VK_RIGHT, VK_UP, VK_HOME, VK_PRIOR, VK_INSERT, VK_DELETE, VK_NUMPAD0,
                                VK_NUMPAD4, VK_NUMPAD9, VK_F1, VK_NUMLOCK, VK_OEM_2, 0, 0xFF, 0xFFFF};
 constexpr TMouseButton kButtons[] = {mbLeft, mbRight, mbMiddle};
+constexpr std::pair<int, int> kScreenSizes[] = {{1920, 1080}, {1366, 768}, {2560, 1440}, {3840, 2160}, {800, 600}};
+
+// The window as designed, out of full screen (Enter with Alt, among the random keys, switches it), its
+// whole client area painted: the state both heap readings are taken in, so that they compare like with like.
+void ToTheDesignedWindow() {
+  if (headless::WindowFullScreen()) headless::PressKey(VK_F11);
+  headless::Resize(617, 266);
+  headless::Expose();
+}
 
 struct Driver {
   explicit Driver(uint64_t seed) : random(seed) {}
@@ -111,6 +121,12 @@ struct Driver {
                                                  random.Between(-50, 700), random.Between(-50, 320)};
       std::snprintf(text, sizeof text, "expose %d,%d,%d,%d", area.Left, area.Top, area.Right, area.Bottom);
       headless::Expose(area);
+    } else if (roll < 97 && headless::WindowFullScreen()) {
+      // In full screen the window is as large as its screen: a new size is another screen's. Screens come
+      // in a few sizes, each drawing the game at a scale of its own (and its glyphs at their size).
+      const auto& [w, h] = random.Pick(kScreenSizes);
+      std::snprintf(text, sizeof text, "screen %dx%d", w, h);
+      headless::Resize(w, h);
     } else if (roll < 97) {
       const bool design = random.Chance(40);
       const int w = design ? 617 : random.Between(0, 1400);
@@ -204,16 +220,14 @@ TEST(DuelpadSoak, RandomPlayKeepsScoresAndScreenConsistent) {
     ASSERT_TRUE(soak::ScreenMatchesFrame(form->ClientFrame())) << "the screen differs from the frame; " << where();
 
     if (static_cast<uint64_t>(d.reveals) == warmup && heap_after_warmup == 0) {
-      headless::Resize(617, 266);
-      headless::Expose();
+      ToTheDesignedWindow();
       heap_after_warmup = soak::HeapInUse();
       rss_after_warmup = soak::ResidentKb();
       boxes_at_warmup = headless::ErrorBoxes().size();
       box_capacity_at_warmup = headless::ErrorBoxes().capacity();
     }
   }
-  headless::Resize(617, 266);
-  headless::Expose();
+  ToTheDesignedWindow();
   const uint64_t heap_at_end = soak::HeapInUse();
   const long rss_at_end = soak::ResidentKb();
   // The headless backend keeps a record of every error box: the test's memory, not the program's. Its

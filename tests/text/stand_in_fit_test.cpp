@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -32,30 +33,40 @@ TEST(TahomaTableTest, HoldsWhatWinesTahomaSays) {
   ASSERT_NE(os2, nullptr);
   EXPECT_EQ(os2->usWinAscent, tahoma::kWinAscent);
   EXPECT_EQ(os2->usWinDescent, tahoma::kWinDescent);
-  for (const tahoma::CharAdvance& entry : tahoma::kAdvances) {
-    const FT_UInt index = FT_Get_Char_Index(face, entry.code_point);
-    ASSERT_NE(index, 0u) << "U+" << std::hex << static_cast<unsigned>(entry.code_point);
-    ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE), 0);
-    EXPECT_EQ(face->glyph->advance.x, entry.units)
-        << "U+" << std::hex << static_cast<unsigned>(entry.code_point);
-  }
+  const auto check = [&](const auto& table) {
+    for (const tahoma::CharAdvance& entry : table) {
+      const FT_UInt index = FT_Get_Char_Index(face, entry.code_point);
+      ASSERT_NE(index, 0u) << "U+" << std::hex << static_cast<unsigned>(entry.code_point);
+      ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE), 0);
+      EXPECT_EQ(face->glyph->advance.x, entry.units)
+          << "U+" << std::hex << static_cast<unsigned>(entry.code_point);
+    }
+  };
+  check(tahoma::kAdvances);
+  check(tahoma::kLatinAdvances);
   FT_Done_Face(face);
   FT_Done_FreeType(library);
 }
 
 // The search finds every entry of the table, the first and the last too, and nothing between or beyond
 // them. (The entries themselves are checked against the face above.)
-TEST(TahomaTableTest, LooksUpEveryCharacterOfTheTableAndNoOther) {
-  for (size_t i = 0; i < tahoma::kAdvances.size(); ++i) {
-    const tahoma::CharAdvance& entry = tahoma::kAdvances[i];
+TEST(TahomaTableTest, LooksUpEveryCharacterOfTheTablesAndNoOther) {
+  // Both tables as one, in code point order: the code page's characters, then the Latin letters.
+  std::vector<tahoma::CharAdvance> all(tahoma::kAdvances.begin(), tahoma::kAdvances.end());
+  all.insert(all.end(), tahoma::kLatinAdvances.begin(), tahoma::kLatinAdvances.end());
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.code_point < b.code_point; });
+  for (size_t i = 0; i < all.size(); ++i) {
+    const tahoma::CharAdvance& entry = all[i];
+    ASSERT_TRUE(i == 0 || all[i - 1].code_point != entry.code_point) << "in both tables: U+" << std::hex
+                                                                     << static_cast<unsigned>(entry.code_point);
     EXPECT_EQ(tahoma::AdvanceUnits(entry.code_point), std::optional<int>(entry.units))
         << "U+" << std::hex << static_cast<unsigned>(entry.code_point);
     const char32_t after = entry.code_point + 1;
-    if (i + 1 == tahoma::kAdvances.size() || tahoma::kAdvances[i + 1].code_point != after) {
+    if (i + 1 == all.size() || all[i + 1].code_point != after) {
       EXPECT_EQ(tahoma::AdvanceUnits(after), std::nullopt) << "U+" << std::hex << static_cast<unsigned>(after);
     }
   }
-  for (const char32_t absent : {U'\0', U'\x1F', U'Ђ', U'\U0001F600', char32_t{0xFFFFFFFF}}) {
+  for (const char32_t absent : {U'\0', U'\x1F', U'Ђ', U'Ŋ', U'\U0001F600', char32_t{0xFFFFFFFF}}) {
     EXPECT_EQ(tahoma::AdvanceUnits(absent), std::nullopt) << "U+" << std::hex << static_cast<unsigned>(absent);
   }
 }

@@ -155,7 +155,7 @@ describe('the game pages', () => {
     }
   });
 
-  test('each page names its game, tells how to play, and marks its Russian texts', async () => {
+  test('each page names its game, tells how to play, and marks the language of its Cyrillic texts', async () => {
     for (const name of ['duelpad', 'duelpick']) {
       const page = await openPage(site.browser, site.server.address, `${name}.html`);
       const facts = await page.evaluate(() => {
@@ -166,14 +166,14 @@ describe('the game pages', () => {
           heading: document.querySelector('h1').textContent,
           label: canvas.getAttribute('aria-label'),
           described: document.getElementById(canvas.getAttribute('aria-describedby'))?.textContent || '',
-          unmarked: russian.filter((e) => e.closest('[lang]').lang !== 'ru').map((e) => e.textContent),
+          unmarked: russian.filter((e) => !['ru', 'uk'].includes(e.closest('[lang]').lang)).map((e) => e.textContent),
           live: document.querySelector('[aria-live="polite"]')?.lang,
         };
       });
       assert.match(facts.heading, new RegExp(name), name);
       assert.match(facts.label, new RegExp(name), name);
       assert.match(facts.described, /Escape/, name);
-      assert.deepEqual(facts.unmarked, [], `${name}: Russian text outside lang="ru"`);
+      assert.deepEqual(facts.unmarked, [], `${name}: Cyrillic text outside lang="ru" (or "uk")`);
       assert.equal(facts.live, 'ru', name);
       await page.close();
     }

@@ -117,6 +117,9 @@ export async function launch(args = [], options = {}) {
       '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
       // Timers keep their time in a page the headless browser considers hidden.
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+      // The browser asks for Russian (navigator.languages), so that the games speak their own language and
+      // draw what they always drew; a test of another language sets navigator.languages itself.
+      '--accept-lang=ru',
       ...args,
     ],
     ...options,

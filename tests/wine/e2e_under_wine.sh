@@ -8,7 +8,10 @@
 # SCRATCH  a folder for screenshots, logs and an empty starting folder
 #
 # DISPLAY and WINEPREFIX come from the caller. The programs get real X input through XTEST (xdotool) and
-# are judged by what their windows show (ImageMagick's import). Each check prints one line; the script
+# are judged by what their windows show (ImageMagick's import). Wine takes the user's interface language
+# from the locale (LANG): the programs speak Russian, their own language, under a Russian locale, which the
+# checks of their windows run under; one check runs them under a German one. Both locales are made here with
+# localedef (Debian: locales) into SCRATCH/locales; the script fails at once when they cannot be made. Each check prints one line; the script
 # ends with the number of failed checks and exit code 0 only when none failed (1 otherwise: an exit code
 # holds only 0-255, so a count of 256 would read as success).
 set -uo pipefail
@@ -17,6 +20,18 @@ loader="$1"
 mkdir -p "$3"
 folder=$(cd "$2" && pwd) || exit 1
 scratch=$(cd "$3" && pwd) || exit 1
+
+# The locales the programs run under, made privately (LOCPATH): a new machine has only C and POSIX.
+export LOCPATH="$scratch/locales"
+mkdir -p "$LOCPATH"
+for locale in ru_RU de_DE; do
+  if ! localedef -i "$locale" -f UTF-8 "$LOCPATH/$locale.UTF-8" >"$scratch/localedef.log" 2>&1; then
+    echo "  FAIL  cannot make the locale $locale.UTF-8 with localedef (Debian: locales): $(tail -1 "$scratch/localedef.log")"
+    exit 1
+  fi
+done
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=ru_RU.UTF-8
 
 failures=0
 check() {
@@ -220,6 +235,7 @@ if check "the window opens" within 60 find_window "^КАМЕНЬ-НОЖНИЦЫ-
   check "the left score stays" [ "$(region_hash 0 0 200 50)" = "$left_score" ]
   check "both choice words and the sign in navy" \
     eval 'some_of 100 30 100 200 45 "$navy" && some_of 100 370 100 200 45 "$navy" && some_of 50 265 160 90 80 "$navy"'
+  russian_words=$(region_hash 30 100 540 45)
   convert -size "${shot_width}x${shot_height}" -depth 8 "rgb:$shot_file" "$scratch/duelpad-after-game.png" 2>/dev/null
 
   press Escape
@@ -234,6 +250,31 @@ if check "the window opens" within 60 find_window "^КАМЕНЬ-НОЖНИЦЫ-
   check "first paint" within 10 shows_all 250 50 100 100 "$blue"
   press alt+F4
   check "the message loop ends and the program with exit code 0" ended_with_zero 20
+fi
+stop_program
+
+# --- In the user's interface language: German ----------------------------------------------------------
+echo "duelpad.exe and duelpick.exe under LANG=de_DE.UTF-8"
+LANG=de_DE.UTF-8 start_program "$folder" duelpad.exe
+if check "duelpad: the window opens with the German caption" within 60 find_window "^SCHERE-STEIN-PAPIER"; then
+  check "duelpad: caption, with the 14 trailing spaces" \
+    [ "$(xdotool getwindowname "$window")" = "SCHERE-STEIN-PAPIER              " ]
+  check "duelpad: first paint" within 10 shows_all 250 50 100 100 "$blue"
+  press Return
+  check "duelpad: Enter opens a game" within 5 shows_all 250 50 100 100 "$green"
+  press z KP_Next
+  check "duelpad: the reveal" within 10 shows_all 250 50 100 100 "$blue"
+  check "duelpad: both choice words in navy, other words than the Russian ones" \
+    eval 'some_of 100 30 100 200 45 "$navy" && some_of 100 370 100 200 45 "$navy" &&
+      [ "$(region_hash 30 100 540 45)" != "${russian_words:-none}" ]'
+  press Escape
+  check "duelpad: Escape ends it with exit code 0" ended_with_zero 20
+fi
+stop_program
+LANG=de_DE.UTF-8 start_program "$folder" duelpick.exe
+if check "duelpick: the window opens with the German caption" within 60 find_window "^SCHERE STEIN PAPIER\$"; then
+  press Escape
+  check "duelpick: Escape ends it with exit code 0" ended_with_zero 20
 fi
 stop_program
 
