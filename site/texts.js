@@ -7,7 +7,8 @@
 // text takes the language as its lang, and so does the page.
 //
 // An element names its text with data-text="key" (its content; a <meta>'s content attribute) and its
-// accessible name with data-text-label="key", or "player gesture" for a control's "Left player: rock".
+// accessible name with data-text-label="key", or "player gesture" for a control's "Left player: rock"; the
+// page's <html> names its title with data-text-title="key".
 var duelTexts = (function () {
   'use strict';
   var languages = ['ru', 'en', 'de', 'fr', 'es', 'it', 'pt', 'pl', 'uk'];
@@ -490,7 +491,9 @@ var duelTexts = (function () {
   // Every text of the page its language has, and their lang.
   function apply() {
     if (!tables[language]) return;
-    document.documentElement.lang = language;
+    var root = document.documentElement;
+    root.lang = language;
+    if (has(root.dataset.textTitle)) document.title = table[root.dataset.textTitle];
     document.querySelectorAll('[data-text]').forEach(function (element) {
       var key = element.dataset.text;
       if (!has(key)) return;

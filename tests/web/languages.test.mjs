@@ -131,6 +131,8 @@ describe('the game language in the browser', () => {
     });
     assert.deepEqual(await page.$eval('label[for="language"]', (l) => [l.textContent, l.lang]),
                      ['Langue du jeu', 'fr']);
+    await Promise.all([page.waitForNavigation(), page.select('#language', '')]);
+    assert.equal((await pageTexts(page)).html, 'de');
     assert.deepEqual(page.errors, []);
     await page.close();
   });
