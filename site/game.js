@@ -5,9 +5,9 @@
 // (data-program), which heads the game's error boxes. The page holds one canvas (#form) of the game's
 // client size, a waiting text (#waiting), a place for what went wrong (#problem), a live region the game
 // announces its results in (#announce), a hidden notice (#ended) with a button, and the full-screen button
-// (#full), which puts the stage (#stage) on the whole screen. Its head fetches the
-// module (gameModule, a promise of the compiled module) and the files the game reads (gameFiles: address
-// -> promise of { response, body }) from the start, makes the face from its bytes as they come (gameFaces),
+// (#full), which puts the stage (#stage) on the whole screen; its lines are texts.js's, in the page's
+// language. Its head fetches the module (gameModule, a promise of the compiled module) and the files the
+// game reads (gameFiles: address -> promise of { response, body }) from the start, makes the face from its bytes as they come (gameFaces),
 // and lists the requests on their way (gameRequests);
 // every run of the game is made from that module, and later reads go through gameRead. Escape while the
 // game loads ends it at once: before the game's script has started, here; from then on, in the program's
@@ -22,19 +22,23 @@
   var ended = document.getElementById('ended');
   var again = ended.querySelector('button');
   var first = document.getElementById('form');
+  var texts = duelTexts;
+  var text = texts.text;
+  if (texts.has('window')) {
+    first.setAttribute('aria-label', text('window', { game: program }));
+    first.lang = texts.language;
+  }
   var blank = first.cloneNode(false);
+  if (texts.has('loading')) waiting.lang = problem.lang = texts.language;
 
-  function say(text) {
+  function say(line) {
     waiting.hidden = true;
-    problem.textContent = text;
+    problem.textContent = line;
     problem.hidden = false;
   }
 
   if (location.protocol === 'file:') {
-    say('This page was opened from disk, and a browser does not let a page from disk read the files the game ' +
-        'is made of. Serve this folder with a web server and open the page from there: scripts/web.sh in the ' +
-        "game's source serves it at http://127.0.0.1:8000/, and any static web server will do (for example " +
-        '"python3 -m http.server" run in this folder).');
+    say(text('fromDisk'));
     return;
   }
 
@@ -42,24 +46,19 @@
   // The run that is loading, until its program runs: { canvas, started (its script is), cancelled }.
   var loading = null;
 
-  // A count with a comma between thousands, as English writes it (without the cost of the browser's first
-  // use of its locale data).
-  function count(n) {
-    return String(n).replace(/\B(?=(\d{3})+$)/g, ',');
-  }
-
   // The waiting text: what the game is still waiting for, with the bytes so far, while it loads.
   function showWaiting() {
     var names = [];
     if (!scriptArrived) names.push(program + '.js');
     gameRequests.forEach(function (request) {
-      var soFar = count(request.bytes) + ' bytes';
-      if (request.size >= request.bytes && request.size > 0) soFar += ' of ' + count(request.size);
-      names.push(request.name + ' (' + soFar + ' so far)');
+      var bytes = request.size >= request.bytes && request.size > 0
+        ? text('bytesOf', { n: texts.count(request.bytes), size: texts.count(request.size) })
+        : text('bytes', { n: texts.count(request.bytes) });
+      names.push(text('soFar', { name: request.name, bytes: bytes }));
     });
     var busy = names.length > 0 && problem.hidden && ended.hidden;
     waiting.hidden = !busy;
-    if (busy) waiting.textContent = 'Loading the game, waiting for ' + names.join(', ') + '.';
+    if (busy) waiting.textContent = text('loadingFor', { names: names.join(', ') });
   }
   // New bytes are shown ten times a second at most: a file comes in many small pieces.
   var soon = 0;
@@ -104,35 +103,18 @@
       resolve();
     }, true);
     document.addEventListener('error', function (e) {
-      if (isGameScript(e)) say('The game could not be loaded: its script, ' + program + '.js, could not be had.');
+      if (isGameScript(e)) say(text('scriptFailed', { file: program + '.js' }));
     }, true);
   });
 
-  // The game's language: the one chosen on the page (#language, kept in localStorage), else the first of
-  // the browser's languages (navigator.languages) the game speaks, else Russian, the game's own. The game
+  // The game's language, the page's (texts.js: the one chosen on the page, #language, kept in localStorage,
+  // else the first of the browser's languages the game speaks, else Russian, the game's own). The game
   // takes it as the user's language (Module.languages), and the live region it announces in speaks it.
   // Choosing another starts the page again in it, as a program takes its language when it starts.
   var chooser = document.getElementById('language');
-  var languageKey = 'duel-language';
-  function storedLanguage() {
-    try {
-      return localStorage.getItem(languageKey) || '';
-    } catch (e) {
-      return '';  // storage refused: the browser's languages
-    }
-  }
-  var language = (function () {
-    var spoken = Array.prototype.map.call(chooser.options, function (o) { return o.value; }).filter(Boolean);
-    var stored = storedLanguage();
-    if (spoken.indexOf(stored) < 0) stored = '';
-    chooser.value = stored;
-    var wanted = stored ? [stored] : navigator.languages || [navigator.language || ''];
-    for (var i = 0; i < wanted.length; i++) {
-      var primary = String(wanted[i]).split(/[-_]/)[0].toLowerCase();
-      if (spoken.indexOf(primary) >= 0) return primary;
-    }
-    return 'ru';
-  })();
+  var languageKey = texts.storageKey;
+  var language = texts.language;
+  chooser.value = texts.chosen;
   announce.lang = language;
   chooser.addEventListener('change', function () {
     try {
@@ -169,11 +151,10 @@
                 receive(instance, module);
               }, 0);
             }, function (error) {
-              say('The game could not be started: ' + error.message);
+              say(text('startFailed', { reason: error.message }));
             });
           }, function (error) {
-            say('The game could not be loaded: its module, ' + program + '.wasm, could not be had (' +
-                error.message + ').');
+            say(text('moduleFailed', { file: program + '.wasm', reason: text(error.message) }));
           });
           return {};
         },
@@ -192,7 +173,7 @@
           end();
         },
         onAbort: function (what) {
-          say('The game stopped: ' + what);
+          say(text('stopped', { what: what }));
         },
       }).catch(function () {
         // Said in the page by onAbort.
@@ -225,7 +206,7 @@
       }
     });
     document.addEventListener('fullscreenchange', function () {
-      full.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+      full.textContent = text(document.fullscreenElement ? 'leave' : 'full');
     });
   }
 })();

@@ -44,6 +44,29 @@ const french = {
   said: 'À gauche PIERRE, à droite CISEAUX. Le joueur de gauche a gagné. Score : gauche 1, droite 0.',
 };
 
+// The page's own texts: how to play, the on-screen controls' accessible names, the full-screen button, each
+// with the lang it carries.
+async function pageTexts(page) {
+  await page.waitForSelector('#full:not([hidden])');
+  return page.evaluate(() => {
+    const shown = (e) => ({ text: e.textContent, lang: e.closest('[lang]').lang });
+    return {
+      how: shown(document.getElementById('how')),
+      controls: [...document.querySelectorAll('.controls, .controls button')].map((e) => ({
+        label: e.getAttribute('aria-label'), lang: e.closest('[lang]').lang })),
+      full: shown(document.getElementById('full')),
+      html: document.documentElement.lang,
+    };
+  });
+}
+
+// Every control's label in a language, as [label, lang]: the two groups each followed by their buttons.
+function controlLabels(lang, left, right, [rock, scissors, paper], colon = ': ') {
+  return [left, right].flatMap((player) => [
+    player, ...[rock, scissors, paper].map((gesture) => player + colon + gesture)])
+    .map((label) => ({ label, lang }));
+}
+
 describe('the game language in the browser', () => {
   const site = siteAndBrowser();
 
@@ -84,5 +107,45 @@ describe('the game language in the browser', () => {
     assert.deepEqual(await playAndListen(again), { ...german, chooser: '', kept: null });
     assert.deepEqual(again.errors, []);
     await again.close();
+  });
+
+  test('the page\'s own texts follow the language: German from the browser, French from the chooser', async () => {
+    const page = await pageAsking(site.browser, ['de-DE']);
+    await page.goto(`${site.server.address}/duelpad.html`);
+    const german = await pageTexts(page);
+    assert.match(german.how.text, /^Drücken Sie Enter .*KEIN ZUG.*Escape beendet das Spiel\.$/s);
+    assert.deepEqual({ ...german, how: german.how.lang }, {
+      how: 'de', html: 'de', full: { text: 'Vollbild', lang: 'de' },
+      controls: controlLabels('de', 'Linker Spieler', 'Rechter Spieler', ['Stein', 'Schere', 'Papier']),
+    });
+    // Key names and signs stay marked up, made of elements rather than parsed markup.
+    assert.deepEqual(await page.$$eval('#how kbd, #how code', (marks) => marks.map((m) => m.textContent)),
+                     ['Enter', 'Z', 'X', 'C', '1', '2', '3', '>', '<', '=', 'Escape']);
+
+    await Promise.all([page.waitForNavigation(), page.select('#language', 'fr')]);
+    const french = await pageTexts(page);
+    assert.match(french.how.text, /^Appuyez sur Entrée .*PAS JOUÉ/s);
+    assert.deepEqual({ ...french, how: french.how.lang }, {
+      how: 'fr', html: 'fr', full: { text: 'Plein écran', lang: 'fr' },
+      controls: controlLabels('fr', 'Joueur de gauche', 'Joueur de droite', ['pierre', 'ciseaux', 'feuille'], ' : '),
+    });
+    assert.deepEqual(await page.$eval('label[for="language"]', (l) => [l.textContent, l.lang]),
+                     ['Langue du jeu', 'fr']);
+    await Promise.all([page.waitForNavigation(), page.select('#language', '')]);
+    assert.equal((await pageTexts(page)).html, 'de');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('under Russian the page keeps its own texts', async () => {
+    const page = await pageAsking(site.browser, ['ru-RU']);
+    await page.goto(`${site.server.address}/duelpad.html`);
+    const russian = await pageTexts(page);
+    assert.match(russian.how.text, /^Press Enter .*НЕ СХОДИЛ/s);
+    assert.deepEqual({ ...russian, how: russian.how.lang }, {
+      how: 'en', html: 'en', full: { text: 'Full screen', lang: 'en' },
+      controls: controlLabels('en', 'Left player', 'Right player', ['rock', 'scissors', 'paper']),
+    });
+    await page.close();
   });
 });

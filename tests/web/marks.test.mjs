@@ -1,5 +1,5 @@
 // What the pages show before and around the games: every page passes axe-core's checks (running, with the
-// error box open, ended, with the on-screen controls), has its main landmark, description and icon, and
+// error box open, ended, with the on-screen controls, in other languages), has its main landmark, description and icon, and
 // asks for nothing the site lacks; a game's canvas has its final place and size before the game starts,
 // so that the page never scrolls sideways and does not move when the game does.
 import assert from 'node:assert/strict';
@@ -17,9 +17,15 @@ async function violations(page) {
   return found.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
-// Opens `name`, noting every answer of 400 or more the page got (page.failures).
-async function open(browser, address, name, viewport = null) {
+// Opens `name`, noting every answer of 400 or more the page got (page.failures); the browser asks for
+// `languages` where they are given.
+async function open(browser, address, name, viewport = null, languages = null) {
   const page = await newPage(browser, viewport);
+  if (languages) {
+    await page.evaluateOnNewDocument((list) => {
+      Object.defineProperty(Navigator.prototype, 'languages', { get: () => list, configurable: true });
+    }, languages);
+  }
   page.failures = [];
   page.on('response', (response) => {
     if (response.status() >= 400) page.failures.push(`${response.status()} ${response.url()}`);
@@ -41,6 +47,9 @@ describe('the pages\' marks', () => {
       { name: 'duelpad.html', game: true },
       { name: 'duelpick.html', game: true },
       { name: 'duelpad.html', game: true, viewport: phone, what: 'with the on-screen controls' },
+      { name: 'index.html', languages: ['de'], what: 'in German' },
+      { name: 'duelpad.html', game: true, viewport: phone, languages: ['uk'], what: 'in Ukrainian, with the controls' },
+      { name: 'duelpick.html', game: true, languages: ['fr'], what: 'in French' },
       { name: 'duelpad.html', game: true, what: 'ended', then: async (page) => {
         await pressKey(page, 'Escape', 'Escape', 27);
         await page.waitForSelector('#ended:not([hidden])');
@@ -53,7 +62,7 @@ describe('the pages\' marks', () => {
       const what = `${state.name} ${state.what || ''}`.trim();
       if (state.missing) site.server.overrides[state.missing] = null;
       try {
-        const page = await open(site.browser, site.server.address, state.name, state.viewport);
+        const page = await open(site.browser, site.server.address, state.name, state.viewport, state.languages);
         if (state.game) await waitForFirstFrame(page);
         if (state.then) await state.then(page);
         const marks = await page.evaluate(() => ({

@@ -151,7 +151,7 @@ describe('off line', () => {
       const files = keptFiles();
       for (const file of files) assert.equal(paths.filter((p) => p === `/${file}`).length, 1, `${file}: asked for once`);
       assert.deepEqual(paths.filter((p) => !files.includes(p.slice(1))), [], 'nothing else asked for');
-      const theGame = ['duelpick.html', 'duelpick.js', 'duelpick.wasm', 'game.js', 'offline.js', 'key.bmp', 'tahoma.ttf'];
+      const theGame = ['duelpick.html', 'duelpick.js', 'duelpick.wasm', 'texts.js', 'game.js', 'offline.js', 'key.bmp', 'tahoma.ttf'];
       const lastOfTheGame = Math.max(...theGame.map((file) => paths.indexOf(`/${file}`)));
       for (const file of ['duelpad.html', 'duelpad.js', 'duelpad.wasm', 'controls.js', 'tahoma-licence.txt']) {
         const at = paths.indexOf(`/${file}`);
