@@ -1,6 +1,7 @@
 // The keyboard edition's window definition, kept as data like a form resource.
 #include "assets/program_icon.h"
 #include "duelpad/form1.h"
+#include "duelpad/choice_keys.h"
 #include "duelpad/screen_texts.h"
 
 namespace duelpad {
@@ -21,6 +22,7 @@ const TFormDefinition<TForm1> Form1Definition = {
     .OnPaint = &TForm1::FormPaint,
     .Timers = {{.Field = &TForm1::Timer1, .Interval = 2300, .Enabled = true,
                 .OnTimer = &TForm1::Timer1Timer}},
+    .PadButtons = &PadButtonAction,
 };
 
 }  // namespace duelpad

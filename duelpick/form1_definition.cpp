@@ -1,6 +1,7 @@
 // The mouse edition's window definition, kept as data like a form resource.
 #include "assets/program_icon.h"
 #include "duelpick/form1.h"
+#include "duelpick/choice_presses.h"
 #include "duelpick/screen_texts.h"
 
 namespace duelpick {
@@ -20,6 +21,7 @@ const TFormDefinition<TForm1> Form1Definition = {
     .OnPaint = &TForm1::FormPaint,
     .Timers = {{.Field = &TForm1::Timer1, .Interval = 2300, .Enabled = true,
                 .OnTimer = &TForm1::Timer1Timer}},
+    .PadButtons = &PadButtonAction,
 };
 
 }  // namespace duelpick

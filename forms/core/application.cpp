@@ -87,6 +87,10 @@ void TApplication::Dispatch(const platform::Event& event) {
       if (InModalLoop()) return;
       MainForm->MouseDown(event.button, event.shift, event.x, event.y);
       break;
+    case platform::Event::Kind::PadButton:
+      if (InModalLoop()) return;
+      MainForm->PadButtonDown(event.side, event.pad_button);
+      break;
     case platform::Event::Kind::Expose:
       MainForm->InvalidateArea(event.area);
       break;

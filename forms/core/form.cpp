@@ -76,6 +76,23 @@ void TForm::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseDown) Application->Guard([&] { OnMouseDown(this, button, shift, X, Y); });
 }
 
+void TForm::PadButtonDown(PadSide side, PadButton button) {
+  if (PadButtons == nullptr) return;
+  const PadAction action = PadButtons(side, button);
+  switch (action.kind) {
+    case PadAction::Kind::None:
+      return;
+    case PadAction::Kind::Key:
+      if (action.key == VK_ESCAPE) return;
+      KeyDown(action.key, TShiftState());
+      return;
+    case PadAction::Kind::Press:
+      // The table's press is at a design pixel already.
+      if (OnMouseDown) Application->Guard([&] { OnMouseDown(this, mbLeft, TShiftState(), action.x, action.y); });
+      return;
+  }
+}
+
 void TForm::InvalidateArea(const Rect& area) {
   invalid_.Add(area.Empty() ? ClientRect() : Intersect(area, ClientRect()));
 }

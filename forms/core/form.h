@@ -11,6 +11,7 @@
 #include "forms/core/full_screen.h"
 #include "forms/core/graphics.h"
 #include "forms/core/icon.h"
+#include "forms/core/pads.h"
 #include "forms/core/platform.h"
 #include "forms/core/scale.h"
 #include "forms/core/timer.h"
@@ -37,6 +38,8 @@ class TForm : public TComponent {
   TNotifyEvent OnPaint;
   TKeyEvent OnKeyDown;
   TMouseEvent OnMouseDown;
+  // The program's pad table: what each pad button does (none: pads do nothing).
+  TPadTable PadButtons = nullptr;
 
   // --- The layer's side. ---
   // The properties above and the handlers' coordinates are the program's, at 96 dpi; everything below
@@ -52,6 +55,9 @@ class TForm : public TComponent {
   // A press at a device pixel reaches OnMouseDown at the design pixel it lies in; in full screen a press
   // outside the client area reaches nothing.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  // A pad's button reaches OnKeyDown or OnMouseDown as the key or the press the pad table gives it; a pad
+  // never sends Escape, so no pad button ends a program.
+  void PadButtonDown(PadSide side, PadButton button);
   // Marks a part of the client area (empty: all of it) as needing paint.
   void InvalidateArea(const Rect& area);
   void ClientResized(int width, int height);
@@ -133,6 +139,7 @@ struct TFormDefinition {
   void (F::*OnMouseDown)(TObject*, TMouseButton, TShiftState, int, int);
   void (F::*OnPaint)(TObject*);
   std::vector<TTimerDefinition<F>> Timers;  // built in this order
+  TPadTable PadButtons = nullptr;            // the pad table; a program without one ignores pads
 };
 
 // Builds `form` from its definition: properties, event bindings, the hidden window, then the timers
@@ -147,6 +154,7 @@ void ReadFormDefinition(F* form, const TFormDefinition<F>& def) {
   form->Color = def.Color;
   form->Font = def.Font;
   form->Icon = def.Icon;
+  form->PadButtons = def.PadButtons;
   using namespace std::placeholders;
   if (def.OnCreate) form->OnCreate = std::bind(def.OnCreate, form, _1);
   if (def.OnKeyDown) form->OnKeyDown = std::bind(def.OnKeyDown, form, _1, _2, _3);

@@ -26,6 +26,7 @@
 
 #include "forms/core/frame.h"
 #include "forms/core/input.h"
+#include "forms/core/pads.h"
 #include "forms/core/region.h"
 #include "forms/core/scale.h"
 
@@ -49,7 +50,7 @@ WindowDesign ScaledDesign(const WindowDesign& design, const Scale& scale);
 // Positions and sizes are device pixels of the client area; the core maps them to the program's
 // coordinates.
 struct Event {
-  enum class Kind { KeyDown, MouseDown, Expose, Resize, Close, DpiChange, FullScreen, PointerMove };
+  enum class Kind { KeyDown, MouseDown, Expose, Resize, Close, DpiChange, FullScreen, PointerMove, PadButton };
   Kind kind = Kind::Close;
   WORD key = 0;  // KeyDown: virtual-key code
   TShiftState shift;
@@ -62,6 +63,9 @@ struct Event {
   // FullScreen: the window now covers its screen (true) or is back at its designed size and place
   // (false); width and height are its new client size. PointerMove: the pointer moved over the window.
   bool full_screen = false;
+  int64_t pad = 0;                   // PadButton: the backend's number for the pad
+  PadSide side = PadSide::Left;      // PadButton: the side that pad plays (PadSides)
+  PadButton pad_button = PadButton::Start;
 };
 
 // A native window showing the client area's frame.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,7 +52,14 @@ void QueueDpiChange(int dpi, int width, int height);
 // The pointer moves over the window.
 void QueuePointerMove();
 
+// Game controllers: a pad connects (and gets the side the core's PadSides gives it, returned), presses a
+// button (queued as the platform's event when the pad has a side, dropped otherwise), and leaves.
+std::optional<PadSide> ConnectPad(int64_t pad);
+void DisconnectPad(int64_t pad);
+void QueuePadButton(int64_t pad, PadButton button);
+
 void Pump();
+void PressPadButton(int64_t pad, PadButton button);
 void PressKey(WORD key, TShiftState shift = {});
 void Click(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
 void Expose(const Rect& area = {});

@@ -24,11 +24,12 @@
 //  [X] Announcements: recorded in Announcements().
 //  [X] Halt: throws Halted with the exit code, so that a test sees the program end.
 //  [ ] Lost display: not here: there is no display.
-//  [ ] Game controllers: not yet.
+//  [X] Game controllers: pads connected, pressed and removed by the test (ConnectPad, PressPadButton,
+//      DisconnectPad), their sides given by the core's PadSides; a press on a pad without a side is dropped.
 //  [X] Full screen: the window covers a screen of the test's size (SetScreenSize) and reports it at once;
 //      leaving reports the design's size at the screen's density. The pointer's state is kept (PointerShown).
 //  [X] Language: the test's to choose (SetUserLanguages); none at first, as under the C locale.
-// Missing features: placement and a lost display (nothing to place or lose), game controllers.
+// Missing features: placement and a lost display (nothing to place or lose).
 #include <deque>
 
 #include "forms/headless/headless.h"
@@ -56,6 +57,7 @@ struct State {
   bool pointer_shown = true;
   platform::WindowDesign design;
   platform::WindowDesign on_screen;
+  PadSides pads;
 };
 
 State& S() {
@@ -211,6 +213,25 @@ void QueueDpiChange(int dpi, int width, int height) {
   e.dpi = dpi;
   Queue(e);
   QueueResize(width, height);
+}
+
+std::optional<PadSide> ConnectPad(int64_t pad) { return S().pads.Connect(pad); }
+void DisconnectPad(int64_t pad) { S().pads.Disconnect(pad); }
+
+void QueuePadButton(int64_t pad, PadButton button) {
+  const std::optional<PadSide> side = S().pads.SideOf(pad);
+  if (!side) return;
+  platform::Event e;
+  e.kind = platform::Event::Kind::PadButton;
+  e.pad = pad;
+  e.side = *side;
+  e.pad_button = button;
+  Queue(e);
+}
+
+void PressPadButton(int64_t pad, PadButton button) {
+  QueuePadButton(pad, button);
+  Pump();
 }
 
 void QueuePointerMove() {

@@ -36,13 +36,16 @@
 //  [X] Halt: std::exit with the exit code.
 //  [X] Lost display: the process ends at once with a message on standard error and exit code 1. Wayland:
 //      SDL reports the lost compositor as a quit, which is told apart by the dead connection.
-//  [ ] Game controllers: not yet.
+//  [X] Game controllers: SDL's game controller API, its mapping database and hot-plugging (sdl_pads.cpp);
+//      started after the window's first frame, at the loop's first wait; the side on the player lights
+//      (SDL_GameControllerSetPlayerIndex). While no joystick is open a thread blocked on inotify of
+//      /dev/input wakes SDL's wait for a new one (device_watch.h): nothing wakes while idle.
 //  [X] Full screen: SDL's desktop full screen (the display's own mode, no mode switch), on X11 and Wayland;
 //      the first size after a switch is reported as a FullScreen event; SDL gives back the windowed size
 //      and place on leaving. The pointer hidden and shown with SDL_ShowCursor; motion reported.
 //  [X] Language: the POSIX locale in gettext's order (setlocale(LC_MESSAGES, "") from LC_ALL, LC_MESSAGES,
 //      LANG; then LANGUAGE's list unless that locale is C), languages.cpp.
-// Missing features: announcements (not needed on the desktop), game controllers.
+// Missing features: announcements (not needed on the desktop).
 #include <unistd.h>
 
 #include <chrono>
@@ -60,6 +63,7 @@
 #include "forms/core/platform.h"
 #include "forms/sdl/sdl_error_box.h"
 #include "forms/sdl/sdl_keys.h"
+#include "forms/sdl/sdl_pads.h"
 #include "forms/sdl/sdl_window.h"
 #include "forms/sdl/wayland_outputs.h"
 #include "forms/sdl/wayland_surface.h"
@@ -100,6 +104,8 @@ class SdlBackend : public platform::Backend {
     // With a timeout: the moment the clock reaches NowMs() + timeout_ms.
     const Clock::time_point deadline = start_ + std::chrono::milliseconds(timeout_ms > 0 ? NowMs() + timeout_ms : 0);
     if (timeout_ms != 0) wait_allowed_until_ = timeout_ms > 0 ? deadline : Clock::time_point::max();
+    // The controllers are started once the window's first frame is out: the loop's first wait.
+    if (timeout_ms != 0 && window_ != nullptr && !pads_.Started()) pads_.Start();
     while (true) {
       if (boxes_.WaitEnds()) return false;
       if (boxes_.TakeHeldQuit()) {
@@ -330,13 +336,15 @@ class SdlBackend : public platform::Backend {
             return false;
         }
       default:
-        return false;
+        // The controllers' events, and the watch's wake-ups.
+        return pads_.Translate(e, event);
     }
   }
 
   const Clock::time_point start_ = Clock::now();
   // How long the rest of an exposure reported in several rectangles is waited for.
   static constexpr int64_t kExposureRestMs = 100;
+  SdlPads pads_;
   SdlWindow* window_ = nullptr;
   ModalBoxes<SdlErrorBox> boxes_;  // the open error boxes
   std::deque<platform::Event> pending_;  // translated events not yet returned (one SDL event may make several)

@@ -32,7 +32,8 @@
 //  [ ] Announcements: Announce hands a sentence to assistive technology where the system has a way.
 //  [ ] Halt: the process ends at once with the exit code, static objects released.
 //  [ ] Lost display: the process ends with a message on standard error and exit code 1.
-//  [ ] Game controllers: not yet (no backend has them).
+//  [ ] Game controllers: not here: a port gives each pad a side through the core's PadSides (forms/core/pads.h)
+//      and queues its presses as PadButton events; the edition's pad table does the rest.
 //  [ ] Full screen: SetFullScreen covers the screen without a frame (or gives back the designed size and
 //      place) and reports the new client size as one FullScreen event; ShowPointer; motion as PointerMove.
 //      The layout on the screen is the core's (forms/core/full_screen.h).

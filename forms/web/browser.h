@@ -38,6 +38,9 @@ enum {
   kFormsWebFullScreen = 8,  // the game's room took the whole screen (button 1), x × y device pixels, or
                             // gave it back (button 0)
   kFormsWebPointerMove = 9, // the mouse moved over the game
+  kFormsWebPadAdded = 10,    // a game controller of the standard mapping came: its index in x
+  kFormsWebPadRemoved = 11,  // that controller left
+  kFormsWebPadButton = 12,   // one of its buttons went down: the pad's index in x, the standard button in button
 };
 int forms_web_take_event(int32_t numbers[5], char* code, int code_size, char* key, int key_size);
 void forms_web_wait(double until_ms);

@@ -37,7 +37,9 @@
 //  [X] Announcements: a new paragraph in the page's live region (Module.liveRegion).
 //  [X] Halt: the listeners and the canvas go, the page is told (Module.onHalt), the program's stack unwinds.
 //  [ ] Lost display: not here: the page and the program end together.
-//  [ ] Game controllers: not yet.
+//  [X] Game controllers: the Gamepad API, standard mapping only (web_backend.js): pads looked for at the
+//      start and at each gamepadconnected/disconnected, their buttons polled once a frame only while one is
+//      connected; sides by the core's PadSides. No player lights: the API has none.
 //  [X] Full screen: the page's button puts the game's room on the whole screen (the Fullscreen API); the
 //      room's change is reported as a FullScreen event with the screen's size in device pixels, and its
 //      return with the windowed size at the density shown; the canvas then covers the screen, one pixel
@@ -45,12 +47,13 @@
 //      place), Alt+Enter does nothing. Pointer: the canvas's cursor; the mouse's moves over it reported.
 //  [X] Language: the languages the page gives (Module.languages: its chooser's, else the browser's), else
 //      navigator.languages.
-// Missing features: placement and a lost display (the page's own), game controllers; full screen by the
+// Missing features: placement and a lost display (the page's own); full screen by the
 // keys (the page's button does it).
 #include <emscripten/emscripten.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,8 +86,25 @@ bool TakeBrowserEvent(BrowserEvent& event) {
 
 namespace {
 
-// The layer's event for a browser event, if the layer has a use for it.
-bool Translate(const BrowserEvent& in, platform::Event& event) {
+// The buttons the games use, by their index in the Gamepad API's standard mapping.
+std::optional<PadButton> StandardButton(int index) {
+  switch (index) {
+    case 0: return PadButton::South;
+    case 1: return PadButton::East;
+    case 2: return PadButton::West;
+    case 3: return PadButton::North;
+    case 9: return PadButton::Start;
+    case 12: return PadButton::DpadUp;
+    case 13: return PadButton::DpadDown;
+    case 14: return PadButton::DpadLeft;
+    case 15: return PadButton::DpadRight;
+    default: return std::nullopt;
+  }
+}
+
+// The layer's event for a browser event, if the layer has a use for it; `pads` follows the controllers
+// that come and go.
+bool Translate(const BrowserEvent& in, platform::Event& event, PadSides& pads) {
   event = platform::Event{};
   event.shift = HeldShiftState(in.modifiers & 1, in.modifiers & 2, in.modifiers & 4);
   switch (in.kind) {
@@ -118,6 +138,22 @@ bool Translate(const BrowserEvent& in, platform::Event& event) {
     case kFormsWebPointerMove:
       event.kind = platform::Event::Kind::PointerMove;
       return true;
+    case kFormsWebPadAdded:  // the pads' sides follow them even while an error box is open
+      pads.Connect(in.x);
+      return false;
+    case kFormsWebPadRemoved:
+      pads.Disconnect(in.x);
+      return false;
+    case kFormsWebPadButton: {
+      const std::optional<PadSide> side = pads.SideOf(in.x);
+      const std::optional<PadButton> button = StandardButton(in.button);
+      if (!side || !button) return false;
+      event.kind = platform::Event::Kind::PadButton;
+      event.pad = in.x;
+      event.side = *side;
+      event.pad_button = *button;
+      return true;
+    }
     default:
       return false;
   }
@@ -148,8 +184,8 @@ class WebBackend : public platform::Backend {
       }
       BrowserEvent in;
       if (TakeBrowserEvent(in)) {
-        if (boxes_.Offer(in)) continue;
-        if (!Translate(in, event)) continue;
+        if (in.kind != kFormsWebPadAdded && in.kind != kFormsWebPadRemoved && boxes_.Offer(in)) continue;
+        if (!Translate(in, event, pads_)) continue;
         if (event.kind == platform::Event::Kind::DpiChange) {
           dpi_ = event.dpi;
           resize_after_density_ = true;
@@ -210,6 +246,7 @@ class WebBackend : public platform::Backend {
   int dpi_ = Scale::kDesignDpi;
   bool resize_after_density_ = false;
   ModalBoxes<WebErrorBox> boxes_;  // the open error boxes
+  PadSides pads_;                  // the sides of the connected game controllers
 };
 
 }  // namespace

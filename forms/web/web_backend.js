@@ -7,7 +7,7 @@
 
 mergeInto(LibraryManager.library, {
   $FormsWeb__deps: ['$FormsWebEnter', '$FormsWebFiles'],
-  $FormsWeb__postset: 'FormsWeb.listenToKeys();',
+  $FormsWeb__postset: 'FormsWeb.listenToKeys(); FormsWeb.listenToPads();',
   $FormsWeb: {
     queue: [],       // input not yet taken by the program
     resume: null,    // ends the program's current wait, while it waits
@@ -83,6 +83,53 @@ mergeInto(LibraryManager.library, {
         if (e.code === 'Escape' && (!FormsWeb.canvas || FormsWebFiles.waits > 0)) return FormsWeb.end(0);
         FormsWeb.push({ kind: 1, code: e.code, key: e.key, modifiers: FormsWeb.modifiers(e) });
       }, { signal: FormsWeb.listeners.signal });
+    },
+
+    // Game controllers of the standard mapping, through the Gamepad API. The buttons are polled, once a
+    // frame, only while a pad is connected, so that a page without one costs nothing. A browser
+    // announces a pad only once one of its buttons is pressed after the page loaded, possibly before these
+    // listeners exist: the pads are looked for at the start and at every announcement as well.
+    pads: {},        // the connected pads' buttons as last seen, by index
+    padFrame: 0,
+    listenToPads: function() {
+      if (typeof navigator === 'undefined' || typeof navigator.getGamepads !== 'function') return;
+      var options = { signal: FormsWeb.listeners.signal };
+      window.addEventListener('gamepadconnected', FormsWeb.lookForPads, options);
+      window.addEventListener('gamepaddisconnected', FormsWeb.lookForPads, options);
+      FormsWeb.listeners.signal.addEventListener('abort', function() { cancelAnimationFrame(FormsWeb.padFrame); });
+      FormsWeb.lookForPads();
+    },
+    lookForPads: function() {
+      var seen = {};
+      Array.prototype.forEach.call(navigator.getGamepads() || [], function(pad) {
+        if (!pad || !pad.connected || pad.mapping !== 'standard') return;
+        seen[pad.index] = true;
+        if (!FormsWeb.pads[pad.index]) {
+          // Buttons held as the pad is first seen count as pressed then.
+          FormsWeb.pads[pad.index] = [];
+          FormsWeb.push({ kind: 10, x: pad.index });
+        }
+      });
+      Object.keys(FormsWeb.pads).forEach(function(index) {
+        if (seen[index]) return;
+        delete FormsWeb.pads[index];
+        FormsWeb.push({ kind: 11, x: Number(index) });
+      });
+      FormsWeb.pollPads();
+    },
+    pollPads: function() {
+      cancelAnimationFrame(FormsWeb.padFrame);
+      FormsWeb.padFrame = 0;
+      if (Object.keys(FormsWeb.pads).length === 0 || FormsWeb.listeners.signal.aborted) return;
+      Array.prototype.forEach.call(navigator.getGamepads() || [], function(pad) {
+        if (!pad || !FormsWeb.pads[pad.index]) return;
+        var before = FormsWeb.pads[pad.index];
+        pad.buttons.forEach(function(button, i) {
+          if (button.pressed && !before[i]) FormsWeb.push({ kind: 12, x: pad.index, button: i });
+        });
+        FormsWeb.pads[pad.index] = pad.buttons.map(function(button) { return button.pressed; });
+      });
+      FormsWeb.padFrame = requestAnimationFrame(FormsWeb.pollPads);
     },
 
     // Presses on the game's canvas. Every pointer is a press of its own where it lands, in the order

@@ -32,12 +32,15 @@
 //  [ ] Announcements: not here: the desktop's screen reader reads the window itself.
 //  [X] Halt: std::exit with the exit code.
 //  [ ] Lost display: not here: a Windows program has no connection to a display that could be lost.
-//  [ ] Game controllers: not yet.
+//  [X] Game controllers: XInput loaded at run time (xinput_pads.cpp), started at the loop's first wait; its
+//      slots read every 16 ms only while a pad is connected, and otherwise only for a few seconds after
+//      WM_DEVICECHANGE: nothing wakes while idle. Sides by the core's PadSides; XInput's player lights are
+//      the slot's, fixed by the system.
 //  [X] Full screen: a borderless popup over the window's monitor (MonitorFromWindow's rectangle), the
 //      style and placement given back after (win32_window.cpp); the pointer hidden through WM_SETCURSOR.
 //  [X] Language: the user's interface languages in order (GetUserPreferredUILanguages, "de-DE"), else the
 //      one of GetUserDefaultUILanguage; Wine takes them from the locale (LC_ALL, LC_MESSAGES, LANG).
-// Missing features: announcements (not needed on the desktop), game controllers.
+// Missing features: announcements (not needed on the desktop).
 #include "forms/win32/win32_backend.h"
 
 #include <algorithm>
@@ -79,6 +82,10 @@ uint64_t Win32Backend::NowMs() {
 void Win32Backend::DispatchWaitingMessages() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.hwnd == nullptr && message.message == kWmDevicesChanged) {
+      pads_.DevicesChanged(NowMs());
+      continue;
+    }
     if (message.message == WM_QUIT) {
       platform::Event event;
       event.kind = platform::Event::Kind::Close;
@@ -93,10 +100,14 @@ void Win32Backend::DispatchWaitingMessages() {
 
 bool Win32Backend::NextEvent(platform::Event& event, int64_t timeout_ms) {
   const uint64_t deadline = timeout_ms > 0 ? NowMs() + static_cast<uint64_t>(timeout_ms) : 0;
+  // The controllers are started once the window's first frame is out: the loop's first wait. Loading
+  // XInput is left out of the start.
+  if (timeout_ms != 0 && window_ != nullptr && !pads_started_) ReadPadsWith(XInputPads::LoadGetState());
   while (true) {
     // While an error box is open its own loop takes the thread's messages (its keys must pass through
     // the dialog manager): only the events already queued are handed out, and nothing is waited for.
     if (events_.empty() && boxes_open_ == 0) DispatchWaitingMessages();
+    if (events_.empty() && boxes_open_ == 0) pads_.ReadIfDue(NowMs(), events_);
     if (!events_.empty()) {
       event = events_.front();
       events_.pop_front();
@@ -111,8 +122,18 @@ bool Win32Backend::NextEvent(platform::Event& event, int64_t timeout_ms) {
       // layer's absolute deadlines, so an early end just waits again and lateness never accumulates.
       wait = static_cast<DWORD>(deadline - now < 0x7FFFFFFF ? deadline - now : 0x7FFFFFFF);
     }
+    // Woken for the controllers' next read, while one is connected or a new device is being looked for.
+    const int64_t pads_due = pads_.MsToNextRead(NowMs());
+    if (pads_due >= 0 && (wait == INFINITE || static_cast<DWORD>(pads_due) < wait)) wait = static_cast<DWORD>(pads_due);
     MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
+}
+
+void Win32Backend::ReadPadsWith(XInputGetStateFunction get_state) {
+  pads_ = XInputPads(get_state);
+  pads_started_ = true;
+  // The pads already connected are found at once.
+  pads_.DevicesChanged(NowMs());
 }
 
 bool Win32Backend::AcquireTimer() {

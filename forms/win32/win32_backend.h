@@ -11,6 +11,7 @@
 
 #include "forms/core/platform.h"
 #include "forms/win32/win32_window.h"
+#include "forms/win32/xinput_pads.h"
 
 namespace forms::win32 {
 
@@ -32,6 +33,8 @@ class Win32Backend : public platform::Backend {
   HWND MainWindow() const;
   // Platform timers held for the layer's running timers.
   size_t TimersHeld() const { return timers_.size(); }
+  // The game controllers read through `get_state` from now on, in place of the system's XInput (tests).
+  void ReadPadsWith(XInputGetStateFunction get_state);
 
  private:
   // Dispatches every message waiting in the thread's queue; the window procedure appends the events.
@@ -50,6 +53,9 @@ class Win32Backend : public platform::Backend {
   UINT_PTR modal_timer_ = 0;  // the thread timer that wakes the layer while a box is open, or 0
   HWND window_ = nullptr;
   uint64_t counter_frequency_ = 0;
+  // The game controllers, started with the loop's first wait once the window is there.
+  XInputPads pads_{nullptr};
+  bool pads_started_ = false;
 };
 
 }  // namespace forms::win32

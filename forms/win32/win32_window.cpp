@@ -300,6 +300,9 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         events_->push_back(*event);
       }
       return 0;
+    case WM_DEVICECHANGE:
+      PostThreadMessageW(GetCurrentThreadId(), kWmDevicesChanged, 0, 0);
+      return TRUE;
     case kWmDpiChanged:
       MoveToDpi(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return 0;

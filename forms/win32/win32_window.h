@@ -22,6 +22,10 @@ inline constexpr const wchar_t* kWindowClassName = L"forms.TForm";
 // on (MonitorFromRect, nearest when it lands on none) by the core's rule (forms/core/placement.h).
 Rect KeptOnItsMonitor(const Rect& outer, int dpi);
 
+// Posted to the thread when the system's devices change (WM_DEVICECHANGE): the backend looks for new
+// game controllers.
+inline constexpr UINT kWmDevicesChanged = WM_APP + 1;
+
 class Win32Window : public platform::Window {
  public:
   // Builds the window hidden. Events its messages give are appended to `events`; after each message
