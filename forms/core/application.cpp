@@ -106,6 +106,13 @@ void TApplication::Dispatch(const platform::Event& event) {
     case platform::Event::Kind::PointerMove:
       MainForm->PointerMoved();
       return;
+    case platform::Event::Kind::Link:
+      if (InModalLoop()) {
+        waiting_links_.push_back(event.link);
+        return;
+      }
+      DeliverLink(event.link);
+      break;
     case platform::Event::Kind::Close:
       // A window that a modal box belongs to is disabled: its close button does nothing.
       if (InModalLoop()) return;
@@ -115,8 +122,22 @@ void TApplication::Dispatch(const platform::Event& event) {
   MainForm->PresentDamage();
 }
 
+void TApplication::DeliverLink(const LinkEvent& event) {
+  if (OnLink) Guard([&] { OnLink(event); });
+}
+
 void TApplication::ProcessMessages() {
   platform::Backend& backend = platform::Current();
+  // Link events held back by a modal box that has been dismissed since come first, in order.
+  if (!InModalLoop() && !waiting_links_.empty() && MainForm != nullptr) {
+    const std::vector<LinkEvent> waiting = std::move(waiting_links_);
+    waiting_links_.clear();
+    for (const LinkEvent& link : waiting) {
+      if (terminated_) return;
+      DeliverLink(link);
+    }
+    MainForm->PresentDamage();
+  }
   platform::Event event;
   while (!terminated_ && backend.NextEvent(event, 0)) Dispatch(event);
   if (terminated_ || MainForm == nullptr) return;

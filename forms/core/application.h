@@ -10,6 +10,7 @@
 
 #include "forms/core/components.h"
 #include "forms/core/form.h"
+#include "forms/core/message_link.h"
 
 namespace forms {
 
@@ -22,6 +23,9 @@ class TApplication : public TComponent {
   // character unchanged and the rest in lower case.
   std::string Title;
   TForm* MainForm = nullptr;
+  // Receives the message link's events (the backend's PostLink) on the program's thread, between other
+  // events. While a modal box is open they wait, in order, and come once it is dismissed.
+  std::function<void(const LinkEvent&)> OnLink;
 
   void Initialize();
 
@@ -90,11 +94,13 @@ class TApplication : public TComponent {
   void Loop(const std::function<bool()>& done);
   void Dispatch(const platform::Event& event);
   void DeliverDueTicks();
+  void DeliverLink(const LinkEvent& event);
 
   std::vector<std::unique_ptr<TForm>> forms_;
   std::vector<TTimer*> timers_;
   bool terminated_ = false;
   int modal_loops_ = 0;
+  std::vector<LinkEvent> waiting_links_;  // link events that came during a modal loop
 };
 
 // The program's application object.

@@ -67,16 +67,52 @@ void TForm::KeyDown(WORD key, TShiftState shift) {
   // Windows keeps a plain Tab (Shift+Tab too) for moving the focus between a form's controls, so
   // it never reaches the form's handler, whichever backend delivered it.
   if (key == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) return;
-  if (OnKeyDown) Application->Guard([&] { OnKeyDown(this, key, shift); });
+  FormInput input;
+  input.kind = FormInput::Kind::Key;
+  input.key = key;
+  input.shift = shift;
+  if (Filtered(input)) return;
+  InjectKey(key, shift);
 }
 
 void TForm::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (full_screen_ && !layout_.Area().Contains(x, y)) return;
-  const int X = layout_.DesignX(x), Y = layout_.DesignY(y);
+  FormInput input;
+  input.kind = FormInput::Kind::Press;
+  input.shift = shift;
+  input.button = button;
+  input.x = layout_.DesignX(x);
+  input.y = layout_.DesignY(y);
+  if (Filtered(input)) return;
+  InjectPress(input.x, input.y, button, shift);
+}
+
+bool TForm::Filtered(const FormInput& input) {
+  if (!InputFilter) return false;
+  // A filter that fails keeps the input: it reaches no handler.
+  bool taken = true;
+  Application->Guard([&] { taken = InputFilter(input); });
+  return taken;
+}
+
+void TForm::InjectKey(WORD key, TShiftState shift) {
+  if (OnKeyDown) Application->Guard([&] { OnKeyDown(this, key, shift); });
+}
+
+void TForm::InjectPress(int X, int Y, TMouseButton button, TShiftState shift) {
   if (OnMouseDown) Application->Guard([&] { OnMouseDown(this, button, shift, X, Y); });
 }
 
+void TForm::ShowCaption(const std::string& caption_utf8) {
+  if (window_) window_->SetCaption(caption_utf8);
+}
+
 void TForm::PadButtonDown(PadSide side, PadButton button) {
+  FormInput input;
+  input.kind = FormInput::Kind::Pad;
+  input.side = side;
+  input.pad_button = button;
+  if (Filtered(input)) return;
   if (PadButtons == nullptr) return;
   const PadAction action = PadButtons(side, button);
   switch (action.kind) {
@@ -86,10 +122,16 @@ void TForm::PadButtonDown(PadSide side, PadButton button) {
       if (action.key == VK_ESCAPE) return;
       KeyDown(action.key, TShiftState());
       return;
-    case PadAction::Kind::Press:
+    case PadAction::Kind::Press: {
       // The table's press is at a design pixel already.
-      if (OnMouseDown) Application->Guard([&] { OnMouseDown(this, mbLeft, TShiftState(), action.x, action.y); });
+      FormInput press;
+      press.kind = FormInput::Kind::Press;
+      press.x = action.x;
+      press.y = action.y;
+      if (Filtered(press)) return;
+      InjectPress(action.x, action.y);
       return;
+    }
   }
 }
 

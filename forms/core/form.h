@@ -2,7 +2,9 @@
 // is painted by the program's own handlers through its canvas.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "forms/core/ansi_string.h"
@@ -17,6 +19,22 @@
 #include "forms/core/timer.h"
 
 namespace forms {
+
+// A key, a press or a pad's button on its way to the form's handlers, as the input filter sees it: a key
+// after F11 and Alt+Enter took theirs, a press at the design pixel it lies in, a pad's button before the
+// pad table turns it into a key or a press (what the table gives then comes to the filter again).
+struct FormInput {
+  enum class Kind : uint8_t { Key, Press, Pad };
+  Kind kind = Kind::Key;
+  WORD key = 0;                  // Key
+  TShiftState shift;             // Key, Press
+  TMouseButton button = mbLeft;  // Press
+  int x = 0, y = 0;              // Press: the program's 96-dpi client coordinates
+  PadSide side = PadSide::Left;  // Pad
+  PadButton pad_button = PadButton::Start;
+};
+// Returns true when it takes the input: the handlers then never see it.
+using TInputFilter = std::function<bool(const FormInput&)>;
 
 class TForm : public TComponent {
  public:
@@ -40,6 +58,15 @@ class TForm : public TComponent {
   TMouseEvent OnMouseDown;
   // The program's pad table: what each pad button does (none: pads do nothing).
   TPadTable PadButtons = nullptr;
+  // Stands in front of OnKeyDown and OnMouseDown while it is set (none: everything passes).
+  TInputFilter InputFilter;
+  // A key or a press handed straight to OnKeyDown or OnMouseDown, past the input filter (a press at a
+  // design pixel, as the handler takes it).
+  void InjectKey(WORD key, TShiftState shift = {});
+  void InjectPress(int X, int Y, TMouseButton button = mbLeft, TShiftState shift = {});
+  // Shows `caption_utf8` in the window's title in place of Caption (Caption itself does not change);
+  // ShowCaption(AnsiToUtf8(Caption)) gives the window its own caption back.
+  void ShowCaption(const std::string& caption_utf8);
 
   // --- The layer's side. ---
   // The properties above and the handlers' coordinates are the program's, at 96 dpi; everything below
@@ -94,6 +121,8 @@ class TForm : public TComponent {
   // Lays the client area out for the window's state and hands the mapping to the canvas.
   void LayOut();
   void ShowPointerAgain();
+  // Offers the input to the filter; true when it took it.
+  bool Filtered(const FormInput& input);
 
   TCanvas canvas_;
   Frame frame_;

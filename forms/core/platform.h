@@ -26,6 +26,7 @@
 
 #include "forms/core/frame.h"
 #include "forms/core/input.h"
+#include "forms/core/message_link.h"
 #include "forms/core/pads.h"
 #include "forms/core/region.h"
 #include "forms/core/scale.h"
@@ -50,7 +51,7 @@ WindowDesign ScaledDesign(const WindowDesign& design, const Scale& scale);
 // Positions and sizes are device pixels of the client area; the core maps them to the program's
 // coordinates.
 struct Event {
-  enum class Kind { KeyDown, MouseDown, Expose, Resize, Close, DpiChange, FullScreen, PointerMove, PadButton };
+  enum class Kind { KeyDown, MouseDown, Expose, Resize, Close, DpiChange, FullScreen, PointerMove, PadButton, Link };
   Kind kind = Kind::Close;
   WORD key = 0;  // KeyDown: virtual-key code
   TShiftState shift;
@@ -66,6 +67,7 @@ struct Event {
   int64_t pad = 0;                   // PadButton: the backend's number for the pad
   PadSide side = PadSide::Left;      // PadButton: the side that pad plays (PadSides)
   PadButton pad_button = PadButton::Start;
+  LinkEvent link;                    // Link: what happened to the program's message link (PostLink)
 };
 
 // A native window showing the client area's frame.
@@ -91,6 +93,8 @@ class Window {
   virtual void SetFullScreen(bool /*on*/) {}
   // Shows or hides the pointer while it is over the window.
   virtual void ShowPointer(bool /*shown*/) {}
+  // Shows `caption_utf8` as the window's title from now on (the design's caption until then).
+  virtual void SetCaption(const std::string& caption_utf8) = 0;
 };
 
 class Backend {
@@ -103,6 +107,9 @@ class Backend {
   // The next input or window event. Waits at most `timeout_ms` (negative: until one comes; 0: only
   // looks); false when none came in time.
   virtual bool NextEvent(Event& event, int64_t timeout_ms) = 0;
+  // Hands a message link's event to the loop as an Event of kind Link, in the order posted, and wakes
+  // the event wait (a modal box's too). Safe to call from any thread; never blocks for long.
+  virtual void PostLink(LinkEvent event) = 0;
 
   // --- The clock and timers. ---
   // Milliseconds on a monotonic clock.

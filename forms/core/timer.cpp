@@ -60,6 +60,17 @@ void TTimer::SetEnabled(bool value) {
 #endif
 }
 
+void TTimer::SetRemoteClock(bool remote) {
+  if (remote == remote_) return;
+  remote_ = remote;
+  if (!remote_) deadline_ = platform::Current().NowMs() + Interval;
+}
+
+void TTimer::RemoteTick() {
+  if (!remote_ || !enabled_) return;
+  if (OnTimer) OnTimer(this);
+}
+
 void TTimer::Tick(uint64_t now_ms) {
   if (!Due(now_ms)) return;
   const uint64_t fired = deadline_;

@@ -52,9 +52,18 @@ class TTimer : public TComponent {
   unsigned Interval = 1000;  // milliseconds; read when the timer is switched on
   TNotifyEvent OnTimer;
 
+  // A timer on the remote clock takes its ticks from elsewhere (a game session's referee): the local
+  // schedule delivers none and wakes nothing for it, and RemoteTick delivers one whenever asked, while
+  // the timer is on. Switching it on and off works as always. Back on the local clock, a timer that is on
+  // starts a fresh interval.
+  void SetRemoteClock(bool remote);
+  bool OnRemoteClock() const { return remote_; }
+  // One tick now, when the timer is on and on the remote clock; otherwise nothing.
+  void RemoteTick();
+
   // --- The application's side. ---
-  bool Due(uint64_t now_ms) const { return enabled_ && Interval > 0 && now_ms >= deadline_; }
-  bool Running() const { return enabled_ && Interval > 0; }
+  bool Due(uint64_t now_ms) const { return Running() && now_ms >= deadline_; }
+  bool Running() const { return enabled_ && Interval > 0 && !remote_; }
   uint64_t Deadline() const { return deadline_; }
   // Delivers one tick if it is due and moves the schedule on.
   void Tick(uint64_t now_ms);
@@ -64,6 +73,7 @@ class TTimer : public TComponent {
 
   TApplication* const application_;  // the application whose schedule holds this timer
   bool enabled_ = false;
+  bool remote_ = false;
   uint64_t deadline_ = 0;
 };
 

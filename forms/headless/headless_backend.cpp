@@ -29,8 +29,12 @@
 //  [X] Full screen: the window covers a screen of the test's size (SetScreenSize) and reports it at once;
 //      leaving reports the design's size at the screen's density. The pointer's state is kept (PointerShown).
 //  [X] Language: the test's to choose (SetUserLanguages); none at first, as under the C locale.
+//  [X] Links to a game server: PostLink queues the link's event with the others (from any thread, under a
+//      lock); the in-memory link (memory_link.h) connects the program to whatever the test puts at the
+//      other end.
 // Missing features: placement and a lost display (nothing to place or lose).
 #include <deque>
+#include <mutex>
 
 #include "forms/headless/headless.h"
 
@@ -86,6 +90,10 @@ class HeadlessWindow : public platform::Window {
     s.queue.push_back(e);
   }
   void ShowPointer(bool shown) override { S().pointer_shown = shown; }
+  void SetCaption(const std::string& caption_utf8) override {
+    S().design.caption_utf8 = caption_utf8;
+    S().on_screen.caption_utf8 = caption_utf8;
+  }
   void Present(const Frame& frame, const Rect& area) override {
     if (!S().shown) return;
     Frame& screen = S().screen;
@@ -112,6 +120,7 @@ class HeadlessBackend : public platform::Backend {
   uint64_t NowMs() override { return S().now; }
   bool NextEvent(platform::Event& event, int64_t timeout_ms) override {
     State& s = S();
+    TakePostedLinks();
     if (!s.queue.empty()) {
       event = s.queue.front();
       s.queue.pop_front();
@@ -130,6 +139,10 @@ class HeadlessBackend : public platform::Backend {
     }
     return false;
   }
+  void PostLink(LinkEvent link) override {
+    const std::lock_guard lock(posted_mutex_);
+    posted_.push_back(std::move(link));
+  }
   bool AcquireTimer() override {
     if (S().refuse_timers) return false;
     ++S().timers_in_use;
@@ -143,6 +156,26 @@ class HeadlessBackend : public platform::Backend {
   std::string ProgramFileName() override { return S().program_file_name; }
   void Announce(const std::string& text) override { S().announcements.push_back(text); }
   std::vector<std::string> UserLanguages() override { return S().user_languages; }
+  void ForgetPostedLinks() {
+    const std::lock_guard lock(posted_mutex_);
+    posted_.clear();
+  }
+
+ private:
+  // Link events posted since the last look join the queue, in order.
+  void TakePostedLinks() {
+    const std::lock_guard lock(posted_mutex_);
+    for (LinkEvent& link : posted_) {
+      platform::Event e;
+      e.kind = platform::Event::Kind::Link;
+      e.link = std::move(link);
+      S().queue.push_back(std::move(e));
+    }
+    posted_.clear();
+  }
+
+  std::mutex posted_mutex_;
+  std::vector<LinkEvent> posted_;
 };
 
 void Queue(platform::Event event) { S().queue.push_back(event); }
@@ -151,11 +184,17 @@ void Queue(platform::Event event) { S().queue.push_back(event); }
 
 }  // namespace forms::headless
 
-namespace forms::platform {
-Backend& Current() {
-  static Backend* backend = new headless::HeadlessBackend;
+namespace forms::headless {
+namespace {
+HeadlessBackend& TheBackend() {
+  static HeadlessBackend* backend = new HeadlessBackend;
   return *backend;
 }
+}  // namespace
+}  // namespace forms::headless
+
+namespace forms::platform {
+Backend& Current() { return headless::TheBackend(); }
 }  // namespace forms::platform
 
 namespace forms::headless {
@@ -163,6 +202,7 @@ namespace forms::headless {
 void Reset() {
   State& s = S();
   s = State{};
+  TheBackend().ForgetPostedLinks();
 }
 
 void SetProgramFileName(const std::string& name) { S().program_file_name = name; }

@@ -43,6 +43,9 @@
 //  [X] Full screen: SDL's desktop full screen (the display's own mode, no mode switch), on X11 and Wayland;
 //      the first size after a switch is reported as a FullScreen event; SDL gives back the windowed size
 //      and place on leaving. The pointer hidden and shown with SDL_ShowCursor; motion reported.
+//  [X] Links to a game server: PostLink queues the link's event under a lock and pushes a registered SDL
+//      user event, which wakes SDL's wait (the error box's, run by the core's loop, too); the wait takes
+//      the queued events in order. The link itself is forms/link_asio's.
 //  [X] Language: the POSIX locale in gettext's order (setlocale(LC_MESSAGES, "") from LC_ALL, LC_MESSAGES,
 //      LANG; then LANGUAGE's list unless that locale is C), languages.cpp.
 // Missing features: announcements (not needed on the desktop).
@@ -54,6 +57,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -78,7 +82,20 @@ class SdlBackend : public platform::Backend {
  public:
   // The backend is made when the program starts (Application->Initialize). The face is looked up from
   // then on, beside SDL's start; the first text waits for it.
-  SdlBackend() { PrepareDefaultFontEngine(); }
+  SdlBackend() : link_wake_(SDL_RegisterEvents(1)) { PrepareDefaultFontEngine(); }
+
+  void PostLink(LinkEvent link) override {
+    {
+      const std::lock_guard lock(links_mutex_);
+      links_.push_back(std::move(link));
+    }
+    // Only a wake-up: the events themselves stay in the queue above, so none is lost or leaked when SDL
+    // is not started yet or its queue is full.
+    if (link_wake_ == static_cast<Uint32>(-1) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event wake{};
+    wake.type = link_wake_;
+    SDL_PushEvent(&wake);
+  }
 
   std::unique_ptr<platform::Window> CreateWindow(const platform::WindowDesign& design) override {
     StartVideo();
@@ -113,6 +130,7 @@ class SdlBackend : public platform::Backend {
         return true;
       }
       if (TakePending(event)) return true;
+      if (TakeLink(event)) return true;
       SDL_Event e;
       if (!WaitForEvent(e, timeout_ms, deadline)) {
         if (timeout_ms != 0 || !exposure_open_ || !WaitForExposureRest(e)) {
@@ -230,6 +248,15 @@ class SdlBackend : public platform::Backend {
     return left > 0 && WaitForEvent(e, left, until);
   }
 
+  bool TakeLink(platform::Event& event) {
+    const std::lock_guard lock(links_mutex_);
+    if (links_.empty()) return false;
+    event.kind = platform::Event::Kind::Link;
+    event.link = std::move(links_.front());
+    links_.pop_front();
+    return true;
+  }
+
   bool TakePending(platform::Event& event) {
     if (pending_.empty()) return false;
     event = pending_.front();
@@ -265,6 +292,8 @@ class SdlBackend : public platform::Backend {
   }
 
   bool Translate(const SDL_Event& e, platform::Event& event) {
+    // A link's wake-up: its events are taken from their own queue.
+    if (e.type == link_wake_) return false;
     if (window_ == nullptr) return false;
     switch (e.type) {
       case SDL_QUIT:
@@ -349,6 +378,9 @@ class SdlBackend : public platform::Backend {
   ModalBoxes<SdlErrorBox> boxes_;  // the open error boxes
   std::deque<platform::Event> pending_;  // translated events not yet returned (one SDL event may make several)
   bool exposure_open_ = false;     // the last exposure said that more rectangles follow
+  const Uint32 link_wake_;         // the user event that wakes the wait for a posted link event
+  std::mutex links_mutex_;
+  std::deque<LinkEvent> links_;    // posted link events, oldest first
   // Until when the loop's last wait would have blocked (its tick's deadline); in the past once a drain
   // ended, or when the loop had a tick due.
   Clock::time_point wait_allowed_until_ = Clock::time_point::min();

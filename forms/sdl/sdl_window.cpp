@@ -108,6 +108,11 @@ void SdlWindow::PlaceFrame() {
   }
 }
 
+void SdlWindow::SetCaption(const std::string& caption_utf8) {
+  SDL_SetWindowTitle(window_, caption_utf8.c_str());
+  x11::SetCaption(window_, caption_utf8);
+}
+
 void SdlWindow::SetFullScreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
 bool SdlWindow::TakeFullScreenChange(bool* full_screen) {

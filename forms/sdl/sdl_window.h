@@ -30,6 +30,7 @@ class SdlWindow : public platform::Window, private FrameStorage {
   // back the size and place SDL kept for it.
   void SetFullScreen(bool on) override;
   void ShowPointer(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+  void SetCaption(const std::string& caption_utf8) override;
   // True, with the window's state in `full_screen`, when the window has entered or left full screen
   // since the last call: its next size is to be reported as that.
   bool TakeFullScreenChange(bool* full_screen);

@@ -131,6 +131,14 @@ void PrepareMainWindow(SDL_Window* window, const std::string& caption_utf8) {
   XFlush(display);
 }
 
+void SetCaption(SDL_Window* window, const std::string& caption_utf8) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!Connection(window, &display, &xwindow)) return;
+  SetWmName(display, xwindow, caption_utf8);
+  XFlush(display);
+}
+
 void PrepareDialog(SDL_Window* box, const std::string& title_utf8, SDL_Window* owner) {
   Display* display = nullptr;
   Window xwindow = 0;

@@ -69,6 +69,9 @@ std::optional<Exposure> ExposureOf(const SDL_Event& event, unsigned long xwindow
 // exposed, as Windows repaints only those.
 void PrepareMainWindow(SDL_Window* window, const std::string& caption_utf8);
 
+// A new caption for a main window: WM_NAME as COMPOUND_TEXT again, after SDL's own title (_NET_WM_NAME).
+void SetCaption(SDL_Window* window, const std::string& caption_utf8);
+
 // Prepares the error box's window before it is shown: a dialog, modal, its WM_NAME set as above, and
 // transient for `owner` when one is given.
 void PrepareDialog(SDL_Window* box, const std::string& title_utf8, SDL_Window* owner);

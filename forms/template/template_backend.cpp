@@ -37,6 +37,9 @@
 //  [ ] Full screen: SetFullScreen covers the screen without a frame (or gives back the designed size and
 //      place) and reports the new client size as one FullScreen event; ShowPointer; motion as PointerMove.
 //      The layout on the screen is the core's (forms/core/full_screen.h).
+//  [ ] Links to a game server: PostLink queues a link's event from any thread and wakes the event wait
+//      (the error box's too), which returns it as a Link event; the platform's message link
+//      (forms/core/message_link.h) is a library of its own.
 //  [ ] Language: UserLanguages gives the languages the user reads, as the platform's programs choose
 //      theirs (POSIX: languages.h's PosixMessageLanguages), or none to keep the programs' own texts.
 // Missing features: all of the above, until a port fills them in.
@@ -73,6 +76,9 @@ class TemplateWindow : public platform::Window {
   }
   void ShowPointer(bool /*shown*/) override {}
 
+  // Shows a new title (UTF-8) in place of the design's caption.
+  void SetCaption(const std::string& caption_utf8) override { design_.caption_utf8 = caption_utf8; }
+
   // Copies `area` of the frame (the client area, in device pixels) to the screen before returning.
   void Present(const Frame& /*frame*/, const Rect& /*area*/) override {}
 
@@ -103,6 +109,12 @@ class TemplateBackend : public platform::Backend {
   // (the user closes the window), DpiChange (then a Resize). Waits at most `timeout_ms`: negative until
   // one comes, 0 only looks. False when none came in time; the core then delivers the due timer ticks.
   bool NextEvent(platform::Event& /*event*/, int64_t /*timeout_ms*/) override { return false; }
+
+  // Called from any thread (a link's own): keeps the event, in order, for NextEvent to return as a Link
+  // event, and makes a wait in progress return at once.
+  void PostLink(LinkEvent /*event*/) override {
+    std::fprintf(stderr, "PostLink() not available on this platform\n");
+  }
 
   // Milliseconds on a monotonic clock (never going back, unmoved by the wall clock).
   uint64_t NowMs() override { return 0; }

@@ -23,6 +23,8 @@ void forms_web_open_box(const char* title_utf8, const char* text_utf8, int width
 void forms_web_close_box();
 // Shows or hides the pointer over the game's canvas.
 void forms_web_show_pointer(int shown);
+// Shows a new title (UTF-8) as the page's title.
+void forms_web_set_title(const char* caption_utf8);
 
 // --- Input and waiting (web_backend.js) ---
 // Kinds of queued input events.
@@ -41,9 +43,13 @@ enum {
   kFormsWebPadAdded = 10,    // a game controller of the standard mapping came: its index in x
   kFormsWebPadRemoved = 11,  // that controller left
   kFormsWebPadButton = 12,   // one of its buttons went down: the pad's index in x, the standard button in button
+  kFormsWebLinkPosted = 13,  // a message link's event waits in the backend (a wake-up only)
 };
 int forms_web_take_event(int32_t numbers[5], char* code, int code_size, char* key, int key_size);
 void forms_web_wait(double until_ms);
+// Queues a kFormsWebLinkPosted wake-up once the code running now has returned to the browser, so that a
+// wait in progress ends without the program being entered from within itself.
+void forms_web_link_posted();
 
 // --- Files beside the page (web_backend.js) ---
 // result[0]: the bytes (from malloc), result[1]: their count, or -1 on failure.

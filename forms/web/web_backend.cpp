@@ -45,6 +45,9 @@
 //      return with the windowed size at the density shown; the canvas then covers the screen, one pixel
 //      per device pixel. F11 stays the browser's own (the page fills the screen, the game keeps its
 //      place), Alt+Enter does nothing. Pointer: the canvas's cursor; the mouse's moves over it reported.
+//  [X] Links to a game server: PostLink keeps the event and queues a wake-up (kFormsWebLinkPosted) from a
+//      microtask, so that a wait in progress ends once the link's callback has returned; the wait returns
+//      the kept events in order. The link itself is forms/link_web's (the browser's WebSocket).
 //  [X] Language: the languages the page gives (Module.languages: its chooser's, else the browser's), else
 //      navigator.languages.
 // Missing features: placement and a lost display (the page's own); full screen by the
@@ -52,6 +55,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -174,6 +178,13 @@ class WebBackend : public platform::Backend {
     const double until = timeout_ms > 0 ? start_ + static_cast<double>(NowMs() + timeout_ms) : -1;
     while (true) {
       if (boxes_.WaitEnds()) return false;
+      if (!links_.empty()) {
+        event = platform::Event{};
+        event.kind = platform::Event::Kind::Link;
+        event.link = std::move(links_.front());
+        links_.pop_front();
+        return true;
+      }
       if (resize_after_density_) {
         // A new density gives the client area a new size in pixels.
         resize_after_density_ = false;
@@ -184,6 +195,7 @@ class WebBackend : public platform::Backend {
       }
       BrowserEvent in;
       if (TakeBrowserEvent(in)) {
+        if (in.kind == kFormsWebLinkPosted) continue;  // the kept events are taken above
         if (in.kind != kFormsWebPadAdded && in.kind != kFormsWebPadRemoved && boxes_.Offer(in)) continue;
         if (!Translate(in, event, pads_)) continue;
         if (event.kind == platform::Event::Kind::DpiChange) {
@@ -200,6 +212,12 @@ class WebBackend : public platform::Backend {
       if (timeout_ms > 0 && emscripten_get_now() >= until) return false;
       forms_web_wait(until);
     }
+  }
+
+  // The page has one thread: the link's callbacks run on it, between the program's waits.
+  void PostLink(LinkEvent link) override {
+    links_.push_back(std::move(link));
+    forms_web_link_posted();
   }
 
   bool AcquireTimer() override { return true; }  // the layer's own timers cannot run out
@@ -247,6 +265,7 @@ class WebBackend : public platform::Backend {
   bool resize_after_density_ = false;
   ModalBoxes<WebErrorBox> boxes_;  // the open error boxes
   PadSides pads_;                  // the sides of the connected game controllers
+  std::deque<LinkEvent> links_;    // posted link events, oldest first
 };
 
 }  // namespace

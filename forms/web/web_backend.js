@@ -574,6 +574,15 @@ mergeInto(LibraryManager.library, {
     return e.kind;
   },
 
+  forms_web_link_posted__deps: ['$FormsWeb'],
+  forms_web_link_posted: function() {
+    queueMicrotask(function() { FormsWeb.push({ kind: 13 }); });
+  },
+
+  forms_web_set_title: function(caption) {
+    document.title = UTF8ToString(caption);
+  },
+
   // Waits until an event is queued or the clock (performance.now()) reaches `until`; a negative `until`
   // waits for an event alone.
   forms_web_wait__deps: ['$FormsWeb'],

@@ -40,4 +40,6 @@ void WebWindow::Show() { forms_web_show_window(); }
 
 void WebWindow::ShowPointer(bool shown) { forms_web_show_pointer(shown ? 1 : 0); }
 
+void WebWindow::SetCaption(const std::string& caption_utf8) { forms_web_set_title(caption_utf8.c_str()); }
+
 }  // namespace forms::web

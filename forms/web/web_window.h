@@ -37,6 +37,8 @@ class WebWindow : public platform::Window {
   // Full screen is the page's: its button, or the browser's own F11 (which enlarges the page, not the
   // game); the keys that switch it elsewhere do nothing here.
   void ShowPointer(bool shown) override;
+  // The page's title.
+  void SetCaption(const std::string& caption_utf8) override;
 
  private:
   CanvasPresenter presenter_;

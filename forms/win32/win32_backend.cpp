@@ -38,6 +38,11 @@
 //      the slot's, fixed by the system.
 //  [X] Full screen: a borderless popup over the window's monitor (MonitorFromWindow's rectangle), the
 //      style and placement given back after (win32_window.cpp); the pointer hidden through WM_SETCURSOR.
+//  [X] Links to a game server: PostLink (any thread) keeps the event under a lock and posts a thread
+//      message (kWmLinkPosted) that ends MsgWaitForMultipleObjectsEx's wait; the wait queues the kept
+//      events in order. While an error box is open its loop takes that message and the events wait in
+//      the backend until it closes, as the core holds link events during a modal box anyway. The link
+//      itself is forms/link_winhttp's.
 //  [X] Language: the user's interface languages in order (GetUserPreferredUILanguages, "de-DE"), else the
 //      one of GetUserDefaultUILanguage; Wine takes them from the locale (LC_ALL, LC_MESSAGES, LANG).
 // Missing features: announcements (not needed on the desktop).
@@ -52,7 +57,7 @@
 
 namespace forms::win32 {
 
-Win32Backend::Win32Backend() {
+Win32Backend::Win32Backend() : gui_thread_(GetCurrentThreadId()) {
   LARGE_INTEGER frequency{};
   QueryPerformanceFrequency(&frequency);
   counter_frequency_ = static_cast<uint64_t>(frequency.QuadPart);
@@ -82,6 +87,7 @@ uint64_t Win32Backend::NowMs() {
 void Win32Backend::DispatchWaitingMessages() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.hwnd == nullptr && message.message == kWmLinkPosted) continue;  // a wake-up only
     if (message.hwnd == nullptr && message.message == kWmDevicesChanged) {
       pads_.DevicesChanged(NowMs());
       continue;
@@ -108,6 +114,7 @@ bool Win32Backend::NextEvent(platform::Event& event, int64_t timeout_ms) {
     // the dialog manager): only the events already queued are handed out, and nothing is waited for.
     if (events_.empty() && boxes_open_ == 0) DispatchWaitingMessages();
     if (events_.empty() && boxes_open_ == 0) pads_.ReadIfDue(NowMs(), events_);
+    if (events_.empty() && boxes_open_ == 0) TakePostedLinks();
     if (!events_.empty()) {
       event = events_.front();
       events_.pop_front();
@@ -127,6 +134,25 @@ bool Win32Backend::NextEvent(platform::Event& event, int64_t timeout_ms) {
     if (pads_due >= 0 && (wait == INFINITE || static_cast<DWORD>(pads_due) < wait)) wait = static_cast<DWORD>(pads_due);
     MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
+}
+
+void Win32Backend::PostLink(LinkEvent link) {
+  {
+    const std::lock_guard lock(links_mutex_);
+    links_.push_back(std::move(link));
+  }
+  PostThreadMessageW(gui_thread_, kWmLinkPosted, 0, 0);
+}
+
+void Win32Backend::TakePostedLinks() {
+  const std::lock_guard lock(links_mutex_);
+  for (LinkEvent& link : links_) {
+    platform::Event event;
+    event.kind = platform::Event::Kind::Link;
+    event.link = std::move(link);
+    events_.push_back(std::move(event));
+  }
+  links_.clear();
 }
 
 void Win32Backend::ReadPadsWith(XInputGetStateFunction get_state) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class Win32Backend : public platform::Backend {
   std::unique_ptr<platform::Window> CreateWindow(const platform::WindowDesign& design) override;
   uint64_t NowMs() override;
   bool NextEvent(platform::Event& event, int64_t timeout_ms) override;
+  void PostLink(LinkEvent event) override;
   bool AcquireTimer() override;
   void ReleaseTimer() override;
   void ShowErrorBox(const std::string& title_utf8, const std::string& text_utf8) override;
@@ -47,7 +49,13 @@ class Win32Backend : public platform::Backend {
   void SetModalTimer();
   static void CALLBACK ModalTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
 
+  // Moves the link events posted so far to the events' queue, in order.
+  void TakePostedLinks();
+
   std::deque<platform::Event> events_;
+  const DWORD gui_thread_;  // the thread that runs the loop (the backend is made on it)
+  std::mutex links_mutex_;
+  std::deque<LinkEvent> links_;  // posted link events not yet queued
   std::vector<UINT_PTR> timers_;
   int boxes_open_ = 0;        // error boxes open, nested ones counted
   UINT_PTR modal_timer_ = 0;  // the thread timer that wakes the layer while a box is open, or 0

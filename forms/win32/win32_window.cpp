@@ -357,6 +357,11 @@ void Win32Window::SetFullScreen(bool on) {
   events_->push_back(event);
 }
 
+void Win32Window::SetCaption(const std::string& caption_utf8) {
+  design_.caption_utf8 = caption_utf8;
+  if (hwnd_ != nullptr) SetWindowTextW(hwnd_, Widen(caption_utf8).c_str());
+}
+
 void Win32Window::ShowPointer(bool shown) {
   pointer_hidden_ = !shown;
   POINT at{};

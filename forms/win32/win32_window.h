@@ -25,6 +25,8 @@ Rect KeptOnItsMonitor(const Rect& outer, int dpi);
 // Posted to the thread when the system's devices change (WM_DEVICECHANGE): the backend looks for new
 // game controllers.
 inline constexpr UINT kWmDevicesChanged = WM_APP + 1;
+// Posted to the thread when a message link's event waits (Win32Backend::PostLink): it only wakes the wait.
+inline constexpr UINT kWmLinkPosted = WM_APP + 2;
 
 class Win32Window : public platform::Window {
  public:
@@ -44,6 +46,8 @@ class Win32Window : public platform::Window {
   void SetFullScreen(bool on) override;
   // Over the client area the pointer is the class's arrow, or none while hidden (WM_SETCURSOR).
   void ShowPointer(bool shown) override;
+  // The window's text, UTF-16.
+  void SetCaption(const std::string& caption_utf8) override;
 
   HWND Handle() const { return hwnd_; }
 
