@@ -26,11 +26,11 @@ void ResetProgramState() {
   RightKey = 0;
 }
 
-namespace {
-
 // The title area: 215 < X < 394 and 3 < Y < 42, all bounds strict. Fixed numbers around the title
 // text, not its measured extent.
 bool InTitleArea(int X, int Y) { return 215 < X && 3 < Y && X < 394 && Y < 42; }
+
+namespace {
 
 // Opens a game: clears the window, draws the score line, the title and the key legend, turns the
 // square green and starts the countdown.

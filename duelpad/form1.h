@@ -37,6 +37,9 @@ extern uint8_t SignalPhase;    // countdown phase 0..3
 extern WORD LeftKey;           // the left player's first choice key since the last opening, 0 = none
 extern WORD RightKey;          // the same for the right player
 
+// Whether a press at (X, Y) is in the title area, where a press opens a game.
+bool InTitleArea(int X, int Y);
+
 // Returns the program-wide state to its start values, as a new run of the program has it. Tests that
 // run the program more than once in one process call it before each run.
 void ResetProgramState();

@@ -17,11 +17,11 @@ std::optional<forms::PadSide> SideToPick() {
   return opener == forms::PadSide::Left ? forms::PadSide::Right : forms::PadSide::Left;
 }
 
+}  // namespace
+
 forms::PadAction PressInside(const ClickArea& area) {
   return forms::PadAction::PressAt((area.left + area.right) / 2, (area.top + area.bottom) / 2);
 }
-
-}  // namespace
 
 forms::PadAction PadButtonAction(forms::PadSide side, PadButton button) {
   if (button == kOpenButton) return PressInside(kStartBoxes[static_cast<int>(side)]);

@@ -29,6 +29,9 @@ inline constexpr ChoicePress kPickPresses[] = {
     {kPickAreas[0].area, PadButton::East, PadButton::DpadRight},   // paper
 };
 
+// A press in the middle of `area`.
+forms::PadAction PressInside(const ClickArea& area);
+
 // A pad's button as the press it stands for in the game's state of the moment: Start is a press in the
 // side's start box; a choice button is a press on that object when it is the pad's side's turn to pick
 // (the opener's first, then the other's), and nothing otherwise; every other button does nothing.
