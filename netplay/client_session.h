@@ -18,6 +18,9 @@ namespace netplay {
 
 class ClientSession {
  public:
+  // How long a dropped screen tries to get back into its seat (the referee keeps it as long).
+  static constexpr uint64_t kReturnWindowMs = 30000;
+
   // Creating a room (the creator plays left).
   explicit ClientSession(Edition edition);
   // Joining the room of that code (the joiner plays right).
@@ -37,12 +40,12 @@ class ClientSession {
   };
 
   struct Action {
-    enum class Kind { Open, Step, Reveal } kind;
+    enum class Kind { Open, Step, Reveal } kind = Kind::Open;
     uint64_t game = 0;
     Side starter = Side::Left;  // Open: who opened (duelpick's starter)
     int phase = 0;              // Step: 1 or 2
     // Reveal: the checked choices; nullopt = no move (no choice, late, missing or false opening).
-    std::optional<Gesture> left, right;
+    std::optional<Gesture> left = std::nullopt, right = std::nullopt;
   };
   struct Effects {
     std::vector<std::string> send;  // frames for the referee, in order
@@ -85,6 +88,8 @@ class ClientSession {
  private:
   Effects SetStatus(Effects effects, Status status, std::string detail);
   Effects HandleResult(const Message& message);
+  void ClearHands();
+  bool Seated() const;
 
   Edition edition_;
   Side side_ = Side::Left;
@@ -94,7 +99,7 @@ class ClientSession {
   bool running_ = false;
   uint64_t game_ = 0;
   Side starter_ = Side::Left;
-  bool peer_present_ = false;
+  bool peer_present_ = false;  // the other player is in (not away)
   // This side's choice of the running game, its nonce and whether the commitment went out.
   std::optional<Gesture> choice_;
   std::string nonce_;
