@@ -1,20 +1,17 @@
-// The pages' own texts in each language the games speak, and the language they are shown in: the one the
-// game page's chooser keeps (localStorage), else the first of the browser's languages (navigator.languages)
-// the games speak, else Russian, the games' own. The pages are written in English; each language's table
-// gives its own for every text it has (a text it lacks stays as the page has it), and the page then links
-// the web app manifest in its language (manifest.<language>.webmanifest, which the build writes from the
-// table: the name from index.title, the description from manifest.description, the screenshots' labels
-// from index.pad and index.pick). Texts go in with textContent only; in a text, [x] is a key's name (<kbd>)
-// and {x} a sign (<code>); {name} in a line the scripts make is a value they give. Every element given a
-// translated text takes the language as its lang, and so does the page.
+// The pages' own texts in each language the games speak, shown in the page's language (language.js, which
+// the page runs first). The pages are written in English; each language's table gives its own for every
+// text it has (a text it lacks stays as the page has it). The build writes each language's web app manifest
+// from its table (make_manifests.js): the name from index.title, the description from manifest.description,
+// the screenshots' labels from index.pad and index.pick. Texts go in with textContent only; in a text, [x]
+// is a key's name (<kbd>) and {x} a sign (<code>); {name} in a line the scripts make is a value they give.
+// Every element given a translated text takes the language as its lang, and so does the page.
 //
 // An element names its text with data-text="key" (its content; a <meta>'s content attribute) and its
 // accessible name with data-text-label="key", or "player gesture" for a control's "Left player: rock"; the
 // page's <html> names its title with data-text-title="key".
 var duelTexts = (function () {
   'use strict';
-  var languages = ['ru', 'en', 'de', 'fr', 'es', 'it', 'pt', 'pl', 'uk'];
-  var storageKey = 'duel-language';
+  var language = duelLanguage.language;
 
   // The lines the scripts make, as the pages say them where a table lacks them.
   var source = {
@@ -517,23 +514,6 @@ var duelTexts = (function () {
   };
   // clang-format on
 
-  function stored() {
-    try {
-      return localStorage.getItem(storageKey) || '';
-    } catch (e) {
-      return '';  // storage refused: the browser's languages
-    }
-  }
-  var chosen = stored();
-  if (languages.indexOf(chosen) < 0) chosen = '';
-  var language = (function () {
-    var wanted = chosen ? [chosen] : navigator.languages || [navigator.language || ''];
-    for (var i = 0; i < wanted.length; i++) {
-      var primary = String(wanted[i]).split(/[-_]/)[0].toLowerCase();
-      if (languages.indexOf(primary) >= 0) return primary;
-    }
-    return 'ru';
-  })();
   var table = tables[language] || {};
 
   function fill(line, values) {
@@ -574,8 +554,6 @@ var duelTexts = (function () {
     if (!tables[language]) return;
     var root = document.documentElement;
     root.lang = language;
-    var manifest = document.querySelector('link[rel="manifest"]');
-    if (manifest) manifest.setAttribute('href', 'manifest.' + language + '.webmanifest');
     if (has(root.dataset.textTitle)) document.title = table[root.dataset.textTitle];
     document.querySelectorAll('[data-text]').forEach(function (element) {
       var key = element.dataset.text;
@@ -597,5 +575,8 @@ var duelTexts = (function () {
   }
   apply();
 
-  return { languages: languages, language: language, chosen: chosen, storageKey: storageKey, text: text, has: has, count: count };
+  return {
+    language: language, chosen: duelLanguage.chosen, storageKey: duelLanguage.storageKey, text: text, has: has,
+    count: count,
+  };
 })();

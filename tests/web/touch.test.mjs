@@ -155,13 +155,13 @@ describe('both games on touch screens', () => {
     };
     const before = await Picture.of(page);
     // Nothing counts before a game opens.
-    await touch(page, [control('Left player: paper')]);
+    await touch(page, [control('Левый игрок: бумага')]);
     await touch(page, [at(place, game, 300, 20)]);
     await settled(page);
     assert.deepEqual(await square(), colours.green, 'the tap on the title opened a game');
     // Left rock and right scissors at the same moment; later touches of a side do not count.
-    await touch(page, [control('Left player: rock'), control('Right player: scissors')]);
-    await touch(page, [control('Left player: paper'), control('Right player: rock')]);
+    await touch(page, [control('Левый игрок: камень'), control('Правый игрок: ножницы')]);
+    await touch(page, [control('Левый игрок: бумага'), control('Правый игрок: камень')]);
     await page.waitForFunction((w) => {
       const canvas = document.querySelector('canvas#form');
       const s = canvas.width / w;
@@ -186,8 +186,9 @@ describe('both games on touch screens', () => {
         look: [style.backgroundColor, style.color, style.borderColor, style.outlineStyle, style.boxShadow].join() };
     }));
     const names = (await controls()).map((c) => `${c.tag} ${c.name}`);
-    assert.deepEqual(names, ['rock', 'scissors', 'paper'].map((c) => `BUTTON Left player: ${c}`)
-      .concat(['rock', 'scissors', 'paper'].map((c) => `BUTTON Right player: ${c}`)));
+    // Named in the page's language, Russian in the tests' browser.
+    assert.deepEqual(names, ['камень', 'ножницы', 'бумага'].map((c) => `BUTTON Левый игрок: ${c}`)
+      .concat(['камень', 'ножницы', 'бумага'].map((c) => `BUTTON Правый игрок: ${c}`)));
     const place = await placement(page);
     await touch(page, [centre(place.controls[0])]);
     await settled(page);
@@ -200,7 +201,7 @@ describe('both games on touch screens', () => {
       window.keysSeen = [];
       document.addEventListener('keydown', (e) => window.keysSeen.push(e.code), { capture: true });
     });
-    await page.focus('[aria-label="Right player: paper"]');
+    await page.focus('[aria-label="Правый игрок: бумага"]');
     await page.keyboard.press('Enter');
     await settled(page);
     assert.deepEqual(await page.evaluate(() => window.keysSeen), ['Enter', 'Numpad3']);
