@@ -68,12 +68,14 @@ describe('both games on touch screens', () => {
         assert.ok(place.canvas.left >= 0 && place.canvas.right <= place.viewport.width + 0.01, 'inside the screen');
         assert.ok(place.canvas.top >= 0 && place.canvas.bottom <= place.viewport.height + 0.01, 'inside the screen');
         // The room's width or its height is taken, the other in proportion: short of it only by the
-        // density's rounding to whole pixels per inch and the edges' to whole device pixels.
+        // density's rounding to whole pixels per inch and the edges' to whole device pixels, which may
+        // also take it past a room of a fraction of a device pixel by less than half of one.
         const fit = Math.min(place.room.width / game.width, place.room.height / game.height);
         for (const side of ['width', 'height']) {
           const ideal = game[side] * fit;
           const slack = game[side] / (96 * place.ratio) + 1 / place.ratio;
-          assert.ok(place.canvas[side] <= ideal + 0.01 && place.canvas[side] >= ideal - slack,
+          const over = Math.min(0.5, Math.ceil(ideal * place.ratio) - ideal * place.ratio) / place.ratio;
+          assert.ok(place.canvas[side] <= ideal + over + 0.01 && place.canvas[side] >= ideal - slack,
             `${side} ${place.canvas[side]}, ideally ${ideal}`);
         }
         // One pixel of the canvas for each pixel of the screen.
@@ -216,7 +218,7 @@ describe('both games on touch screens', () => {
     const page = await openGame(site.browser, site.server.address, 'duelpad.html', { width: 1000, height: 700 });
     const shown = () => page.$$eval('.controls', (groups) => groups.map((g) => getComputedStyle(g).display !== 'none'));
     assert.deepEqual(await shown(), [false, false]);
-    assert.match(await page.$eval('#controls-note', (p) => p.textContent), /Show the on-screen controls/);
+    assert.match(await page.$eval('#controls-note', (p) => p.textContent), /Показать экранные кнопки/);
     await page.click('#show-controls');
     assert.deepEqual(await shown(), [true, true]);
     await page.close();
