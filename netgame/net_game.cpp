@@ -1,7 +1,6 @@
 #include "netgame/net_game.h"
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
 #include "forms/core/ansi_string.h"
@@ -30,12 +29,13 @@ bool Final(netplay::ClientSession::Status status) {
 }  // namespace
 
 NetGame::NetGame(const Options& options, const EditionRules& rules, forms::TForm* form,
-                 std::vector<forms::TTimer*> timers, std::ostream& out, LinkOpener opener)
+                 std::vector<forms::TTimer*> timers, std::function<void(const std::string&)> print_link,
+                 LinkOpener opener)
     : options_(options),
       rules_(rules),
       form_(form),
       timers_(std::move(timers)),
-      out_(out),
+      print_link_(std::move(print_link)),
       opener_(std::move(opener)),
       session_(SessionFor(options, rules.edition)),
       backoff_ms_(kFirstRetryMs) {}
@@ -105,7 +105,7 @@ void NetGame::Apply(const netplay::ClientSession::Effects& effects) {
   if (*effects.status == netplay::ClientSession::Status::WaitingForPeer && share_link_.empty() &&
       options_.mode == Options::Mode::Create) {
     share_link_ = netplay::ShareLink(options_.site_url, rules_.edition, session_.room());
-    out_ << share_link_ << std::endl;
+    if (print_link_) print_link_(share_link_);
   }
   ShowStatus(*effects.status, effects.detail);
   if (Final(*effects.status)) {
@@ -148,24 +148,6 @@ void NetGame::Retry() {
   retry_->Enabled = false;
   Apply(session_.Advance(forms::platform::Current().NowMs()));
   if (!finished_ && !link_) Connect();
-}
-
-int RunGame(std::string_view program, const std::vector<std::string_view>& args, const EditionRules& rules,
-            const std::function<void()>& create_form, const std::function<forms::TForm*()>& form,
-            const std::function<std::vector<forms::TTimer*>()>& timers) {
-  const std::optional<Options> options = ParseCommandLine(args);
-  if (!options) {
-    std::cerr << Usage(program);
-    return 2;
-  }
-  create_form();
-  std::unique_ptr<NetGame> game;
-  if (options->mode != Options::Mode::Local && form() != nullptr) {
-    game = std::make_unique<NetGame>(*options, rules, form(), timers(), std::cout);
-    game->Start();
-  }
-  forms::Application->Run();
-  return 0;
 }
 
 }  // namespace netgame

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,9 +46,9 @@ using LinkOpener = std::function<std::unique_ptr<forms::MessageLink>(const std::
 class NetGame {
  public:
   // `options` is a Create or Join; `timers` are the game's timers, put on the remote clock. The link to
-  // share is written to `out` as one line once the room exists.
+  // share is handed to `print_link` once the room exists (the program prints it on standard output).
   NetGame(const Options& options, const EditionRules& rules, forms::TForm* form, std::vector<forms::TTimer*> timers,
-          std::ostream& out, LinkOpener opener = forms::OpenMessageLink);
+          std::function<void(const std::string&)> print_link, LinkOpener opener = forms::OpenMessageLink);
   // The form as it was: no filter, the timers on the local clock, its own caption (when the form still
   // exists), the link closed.
   ~NetGame();
@@ -78,7 +77,7 @@ class NetGame {
   EditionRules rules_;
   forms::TForm* form_;
   std::vector<forms::TTimer*> timers_;
-  std::ostream& out_;
+  std::function<void(const std::string&)> print_link_;
   LinkOpener opener_;
   netplay::ClientSession session_;
   std::unique_ptr<forms::MessageLink> link_;
@@ -88,9 +87,11 @@ class NetGame {
   std::string share_link_;
 };
 
-// The programs' main routine around a game: `args` as the command line gave them; Local runs the game as
-// ever. Returns the exit code (2, with the usage on standard error, for a command line it does not take).
-// `create_form` creates the form (Application->CreateForm); `form` and `timers` give it and its timers.
+// The programs' main routine around a game (netgame_main: run_game.cpp on the desktops, run_game_page.cpp
+// in a page, which has no command line): `args` as the command line gave them; without options the game
+// runs as ever. Returns the exit code (2, with the usage on standard error, for a command line it does not
+// take). `create_form` creates the form (Application->CreateForm); `form` and `timers` give it and its
+// timers.
 int RunGame(std::string_view program, const std::vector<std::string_view>& args, const EditionRules& rules,
             const std::function<void()>& create_form, const std::function<forms::TForm*()>& form,
             const std::function<std::vector<forms::TTimer*>()>& timers);

@@ -28,7 +28,8 @@ struct DuelpadNet : duelpad_test::DuelpadFixture {
     Start();
     game = std::make_unique<netgame::NetGame>(*netgame::ParseCommandLine({"--create", "http://127.0.0.1:8080"}),
                                               Program::rules, duelpad::Form1,
-                                              std::vector<TTimer*>{duelpad::Form1->Timer1}, out);
+                                              std::vector<TTimer*>{duelpad::Form1->Timer1},
+                                              [this](const std::string& link) { out << link << '\n'; });
     game->Start();
     headless::Pump();
   }

@@ -46,7 +46,8 @@ TEST_F(DuelpickNet, WholeGamesShowTheSameOnBothScreensWhoeverOpens) {
   StartWithRealPicture();
   game = std::make_unique<netgame::NetGame>(*netgame::ParseCommandLine({"--create", "http://127.0.0.1:8080"}),
                                             Program::rules, duelpick::Form1,
-                                            std::vector<TTimer*>{duelpick::Form1->Timer1}, out);
+                                            std::vector<TTimer*>{duelpick::Form1->Timer1},
+                                            [this](const std::string& link) { out << link << '\n'; });
   game->Start();
   headless::Pump();
   EXPECT_TRUE(game->ShareLink().starts_with("http://127.0.0.1:8080/duelpick.html#room=")) << game->ShareLink();
