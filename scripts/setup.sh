@@ -19,6 +19,8 @@ packages=(
   # the same on Wayland: a compositor with a headless output, screenshots, its window tree read with jq,
   # the keymaps of the virtual keyboard
   sway grim jq libxkbcommon-dev
+  # the server (duelserver): Boost's Beast and Asio, OpenSSL's libcrypto for the commitments' SHA-256
+  libboost1.81-dev libssl-dev
   # package checks
   desktop-file-utils lintian appstream
 )
