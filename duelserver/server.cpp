@@ -31,8 +31,8 @@ using tcp = net::ip::tcp;
 namespace {
 
 constexpr size_t kHeaderLimit = 8192;
-// Frames larger than this are refused by Beast itself before their payload is read (close 1009 without
-// our answer); frames up to it but over the protocol's limit get the answer "too-big".
+// Frames declaring more than this are refused by Beast itself from their header (close 1009 without an
+// answer); larger than the protocol's limit but up to this, the lobby answers "too-big" before closing.
 constexpr size_t kFrameBackstop = 64 * 1024;
 constexpr auto kLogWindow = std::chrono::seconds(1);
 constexpr unsigned kLogLinesPerWindow = 50;
@@ -57,10 +57,6 @@ std::string AddressText(const tcp::endpoint& endpoint) {
   if (address.is_v6() && address.to_v6().is_v4_mapped())
     address = net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6());
   return address.to_string();
-}
-
-std::string ErrorFrame(std::string_view reason) {
-  return std::string(R"({"type":"error","reason":")") + std::string(reason) + "\"}";
 }
 
 }  // namespace
@@ -265,16 +261,6 @@ class Server::Core::WsSession : public std::enable_shared_from_this<WsSession> {
     if (!writing_) DoClose();
   }
 
-  // A frame larger than the protocol allows, found before all of it is read: the answer, then the close.
-  void Fail(std::string_view reason, uint16_t code) {
-    if (closing_ || gone_) return;
-    Core& core = slot_.core();
-    ++core.figures_.refusals[std::string(reason)];
-    core.Log("closed a connection from " + slot_.address() + ": " + std::string(reason));
-    Send(ErrorFrame(reason));
-    Close(code, std::string(reason));
-  }
-
   void Drop() {
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -305,16 +291,14 @@ class Server::Core::WsSession : public std::enable_shared_from_this<WsSession> {
       buffer_.clear();
       return Read();
     }
-    if (buffer_.size() > netplay::kMaxMessageBytes) {
-      Fail("too-big", netplay::kCloseTooBig);
-      buffer_.clear();
-      return Read();
-    }
-    if (!ws_.is_message_done()) return Read();
+    // A frame larger than the protocol allows goes to the lobby as soon as it is known to be (the lobby
+    // answers "too-big" and closes); the rest of it is never read into memory.
+    const bool too_big = buffer_.size() > netplay::kMaxMessageBytes;
+    if (!too_big && !ws_.is_message_done()) return Read();
     Core& core = slot_.core();
     ++core.figures_.frames_in;
     const size_t rooms = core.lobby_.Rooms();
-    if (!ws_.got_text()) {
+    if (!ws_.got_text() && !too_big) {
       core.Apply(core.lobby_.ReceivedBinary(id_, core.NowMs()), rooms, slot_.address());
     } else {
       const std::string frame = beast::buffers_to_string(buffer_.data());
