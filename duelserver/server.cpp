@@ -340,6 +340,7 @@ class Server::Core::WsSession : public std::enable_shared_from_this<WsSession> {
     Core& core = slot_.core();
     core.sockets_.erase(id_);
     --core.figures_.websockets;
+    if (core.stopping_ && core.sockets_.empty()) core.stop_timer_.cancel();  // the last player is told
     const size_t rooms = core.lobby_.Rooms();
     core.Apply(core.lobby_.Disconnected(id_, core.NowMs()), rooms, slot_.address());
   }
@@ -520,6 +521,9 @@ void Server::Core::Accept() {
           refusal = "server-full";
         else if (it != self->per_address_.end() && it->second >= self->options_.max_per_address)
           refusal = "too-many-connections";
+        // Frames go out as they are made (a close right after an answer, a result to both players): no
+        // waiting for the peer's acknowledgement of the previous small segment.
+        socket.set_option(tcp::no_delay(true), peer_error);
         if (!refusal.empty()) {
           self->Refused(address, refusal);
           std::make_shared<Refuser>(std::move(socket), refusal, self->options_.handshake_timeout)->Run();
@@ -593,6 +597,7 @@ void Server::Core::Stop() {
   for (auto& [id, weak] : requests_)
     if (auto session = weak.lock()) session->Stop();
   requests_.clear();
+  if (sockets_.empty()) return;
   // Players that do not answer the close are dropped after the handshake timeout by Beast; this is the
   // last word for everything else.
   stop_timer_.expires_after(options_.handshake_timeout + std::chrono::seconds(1));

@@ -172,12 +172,14 @@ TEST(ServerRooms, BrokenFramesAndIntrudersAreRefusedWithTheirReasonWhileTheGameG
     std::string frame;
     bool binary;
     std::string reason;  // empty: closed without an answer
-    uint16_t code;
+    uint16_t code;       // 0: closed, the code not checked
   };
   const std::string room_code = room.code;
   const Case cases[] = {
       {"oversized", R"({"type":"join","room":")" + std::string(2000, 'a') + "\"}", false, "too-big", 1009},
-      {"far beyond the size", std::string(70000, ' '), false, "", 1009},
+      // Refused from its header; the server drops the connection with the rest of the frame unread, so a
+      // reset may overtake the close frame (1009).
+      {"far beyond the size", std::string(70000, ' '), false, "", 0},
       {"binary", std::string("\x01\x02\x03", 3), true, "binary", 1008},
       {"malformed", R"({"type":"join","room":)", false, "bad-json", 1008},
       {"not an object", R"(["join"])", false, "bad-json", 1008},
@@ -202,8 +204,12 @@ TEST(ServerRooms, BrokenFramesAndIntrudersAreRefusedWithTheirReasonWhileTheGameG
       EXPECT_EQ(TextOf(*error, "reason"), c.reason);
     }
     ASSERT_TRUE(intruder.WaitClosed());
-    EXPECT_EQ(intruder.close_code(), c.code);
-    if (!c.reason.empty()) EXPECT_EQ(intruder.close_reason(), c.reason);
+    if (c.code != 0) {
+      EXPECT_EQ(intruder.close_code(), c.code);
+    }
+    if (!c.reason.empty()) {
+      EXPECT_EQ(intruder.close_reason(), c.reason);
+    }
   }
   // A player in the room who floods is dropped, with its reason, like any broken connection.
   {
