@@ -261,6 +261,8 @@ class Server::Core::WsSession : public std::enable_shared_from_this<WsSession> {
     if (!writing_) DoClose();
   }
 
+  const std::string& address() const { return slot_.address(); }
+
   void Drop() {
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -554,7 +556,7 @@ void Server::Core::Apply(netplay::Lobby::Effects effects, size_t rooms_before, s
     if (it == sockets_.end()) continue;
     if (auto session = it->second.lock()) {
       ++figures_.closes[close.reason];
-      Log("closed a connection from " + std::string(address) + ": " + Printable(close.reason));
+      Log("closed a connection from " + session->address() + ": " + Printable(close.reason));
       session->Close(close.code, close.reason);
     }
   }

@@ -2,6 +2,8 @@
 // honest game goes on: reading a choice early, changing one late, joining a full room, guessing codes,
 // frames that break the protocol, more connections and rooms than one address may have; a dropped player's
 // return, and the server's end told to both.
+#include <poll.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -329,6 +331,35 @@ TEST(ServerRooms, AStoppingServerTellsBothPlayers) {
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
     return line.rfind("room created by 127.0.0.1", 0) == 0;
   }));
+}
+
+}  // namespace
+}  // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST(ServerRooms, SilentConnectionsAreDroppedAndListeningOnesKeptByPings) {
+  auto options = RunningServer::Defaults();
+  options.handshake_timeout = 300ms;
+  options.idle_timeout = 400ms;
+  RunningServer server(options);
+  // A connection that never sends its request is closed after the handshake timeout.
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::socket silent(io);
+  silent.connect({boost::asio::ip::make_address("127.0.0.1"), server.port()});
+  WsClient listening(server.port()), deaf(server.port());
+  // The listening client answers the server's pings while it reads; the deaf one reads nothing for a while
+  // and so answers none.
+  EXPECT_EQ(listening.Read(1500ms), std::nullopt);
+  EXPECT_FALSE(listening.closed());
+  EXPECT_TRUE(deaf.WaitClosed(100ms));
+  pollfd readable{silent.native_handle(), POLLIN, 0};
+  ASSERT_EQ(poll(&readable, 1, 3000), 1) << "the silent connection is still open";
+  char byte;
+  boost::system::error_code ec;
+  silent.read_some(boost::asio::buffer(&byte, 1), ec);
+  EXPECT_EQ(ec, boost::asio::error::eof);
 }
 
 }  // namespace
