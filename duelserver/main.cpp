@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
             return;
           }
           std::fprintf(stderr, "duelserver: stopping (signal %d)\n", signal);
-          signals.clear();
+          signals.clear();  // a second signal ends the process at once
           server.Stop();
         };
     signals.async_wait(on_signal);

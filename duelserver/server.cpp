@@ -261,6 +261,8 @@ class Server::Core::WsSession : public std::enable_shared_from_this<WsSession> {
     if (!writing_) DoClose();
   }
 
+  const std::string& address() const { return slot_.address(); }
+
   void Drop() {
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -340,6 +342,7 @@ class Server::Core::WsSession : public std::enable_shared_from_this<WsSession> {
     Core& core = slot_.core();
     core.sockets_.erase(id_);
     --core.figures_.websockets;
+    if (core.stopping_ && core.sockets_.empty()) core.stop_timer_.cancel();  // the last player is told
     const size_t rooms = core.lobby_.Rooms();
     core.Apply(core.lobby_.Disconnected(id_, core.NowMs()), rooms, slot_.address());
   }
@@ -520,6 +523,9 @@ void Server::Core::Accept() {
           refusal = "server-full";
         else if (it != self->per_address_.end() && it->second >= self->options_.max_per_address)
           refusal = "too-many-connections";
+        // Frames go out as they are made (a close right after an answer, a result to both players): no
+        // waiting for the peer's acknowledgement of the previous small segment.
+        socket.set_option(tcp::no_delay(true), peer_error);
         if (!refusal.empty()) {
           self->Refused(address, refusal);
           std::make_shared<Refuser>(std::move(socket), refusal, self->options_.handshake_timeout)->Run();
@@ -550,7 +556,7 @@ void Server::Core::Apply(netplay::Lobby::Effects effects, size_t rooms_before, s
     if (it == sockets_.end()) continue;
     if (auto session = it->second.lock()) {
       ++figures_.closes[close.reason];
-      Log("closed a connection from " + std::string(address) + ": " + Printable(close.reason));
+      Log("closed a connection from " + session->address() + ": " + Printable(close.reason));
       session->Close(close.code, close.reason);
     }
   }
@@ -593,6 +599,7 @@ void Server::Core::Stop() {
   for (auto& [id, weak] : requests_)
     if (auto session = weak.lock()) session->Stop();
   requests_.clear();
+  if (sockets_.empty()) return;
   // Players that do not answer the close are dropped after the handshake timeout by Beast; this is the
   // last word for everything else.
   stop_timer_.expires_after(options_.handshake_timeout + std::chrono::seconds(1));

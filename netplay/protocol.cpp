@@ -196,11 +196,12 @@ const TypeRule* RuleOf(std::string_view type) {
 
 // Checks the fields of a message of a known type; the reason on failure.
 const char* CheckFields(const TypeRule& rule, const Message& message) {
-  for (const auto& [name, value] : message.fields) {
+  for (const auto& entry : message.fields) {
+    const std::string& name = entry.first;
     auto field = std::find_if(rule.fields.begin(), rule.fields.end(),
                               [&](const Field& f) { return !f.name.empty() && f.name == name; });
     if (field == rule.fields.end()) return "unknown-field";
-    if (!Valid(field->format, value)) return "bad-field";
+    if (!Valid(field->format, entry.second)) return "bad-field";
   }
   for (const Field& field : rule.fields) {
     if (field.name.empty() || field.optional) continue;

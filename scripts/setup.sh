@@ -10,6 +10,8 @@ packages=(
   # the layer: a window through SDL2 (on Wayland shown through Wayland's client library), text through
   # FreeType and fontconfig (its fc-match program finds the face), Tahoma from Wine's fonts
   libsdl2-dev libwayland-dev libfreetype-dev libfontconfig-dev fontconfig fonts-wine
+  # play across two screens: SHA-256 and the secure generator of Linux builds (OpenSSL's libcrypto)
+  libssl-dev
   # tests, the decoder's fuzzing (clang) and the benchmarks; the faces the text tests draw with, each named
   # by its file
   libgtest-dev libgmock-dev libbenchmark-dev clang fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
@@ -19,8 +21,8 @@ packages=(
   # the same on Wayland: a compositor with a headless output, screenshots, its window tree read with jq,
   # the keymaps of the virtual keyboard
   sway grim jq libxkbcommon-dev
-  # the server (duelserver): Boost's Beast and Asio, OpenSSL's libcrypto for the commitments' SHA-256
-  libboost1.81-dev libssl-dev
+  # the server (duelserver): Boost's Beast and Asio, header-only
+  libboost1.81-dev
   # package checks
   desktop-file-utils lintian appstream
 )

@@ -68,7 +68,7 @@ TEST(ServerHttp, ServesTheSiteAndNothingOutsideIt) {
     SCOPED_TRACE(c.method + " " + c.target + " (Accept-Encoding: " + c.accept + ")");
     std::map<std::string, std::string> headers;
     if (!c.accept.empty()) headers["Accept-Encoding"] = c.accept;
-    const HttpAnswer answer = HttpGet(server.port(), c.target, headers, c.method);
+    HttpAnswer answer = HttpGet(server.port(), c.target, headers, c.method);
     EXPECT_EQ(answer.status, c.status);
     EXPECT_EQ(answer.body.substr(0, c.body.size()), c.body);
     if (c.status != 200) continue;
@@ -77,7 +77,9 @@ TEST(ServerHttp, ServesTheSiteAndNothingOutsideIt) {
     EXPECT_EQ(answer.headers["cache-control"], "no-cache");
     EXPECT_FALSE(answer.headers["etag"].empty());
     EXPECT_EQ(answer.headers.count("vary"), c.target == "/game.js" ? 1u : 0u);
-    if (c.method == "HEAD") EXPECT_EQ(answer.headers["content-length"], "35");
+    if (c.method == "HEAD") {
+      EXPECT_EQ(answer.headers["content-length"], "35");
+    }
   }
 }
 
@@ -91,7 +93,7 @@ TEST(ServerHttp, AnUnchangedFileIsNotSentAgain) {
   ASSERT_EQ(plain.status, 200u);
   // Each form of the file has its own tag.
   EXPECT_NE(plain.headers.at("etag"), brotli.headers.at("etag"));
-  const HttpAnswer again = HttpGet(server.port(), "/game.js", {{"If-None-Match", "\"x\", " + plain.headers.at("etag")}});
+  HttpAnswer again = HttpGet(server.port(), "/game.js", {{"If-None-Match", "\"x\", " + plain.headers.at("etag")}});
   EXPECT_EQ(again.status, 304u);
   EXPECT_EQ(again.body, "");
   EXPECT_EQ(again.headers["etag"], plain.headers.at("etag"));
@@ -129,7 +131,9 @@ TEST(ServerHttp, TheWebSocketIsOpenToItsOwnPagesAndTheOriginsGiven) {
     WsClient client(server.port(), c.origin, c.target);
     EXPECT_EQ(client.status(), c.status);
     EXPECT_EQ(client.refused(), c.status != 101);
-    if (c.status != 101) EXPECT_EQ(client.body(), c.reason + "\n");
+    if (c.status != 101) {
+      EXPECT_EQ(client.body(), c.reason + "\n");
+    }
   }
   const auto log = server.Log();
   const auto refusals = std::count_if(log.begin(), log.end(), [](const std::string& line) {

@@ -2,6 +2,8 @@
 // honest game goes on: reading a choice early, changing one late, joining a full room, guessing codes,
 // frames that break the protocol, more connections and rooms than one address may have; a dropped player's
 // return, and the server's end told to both.
+#include <poll.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,12 +174,14 @@ TEST(ServerRooms, BrokenFramesAndIntrudersAreRefusedWithTheirReasonWhileTheGameG
     std::string frame;
     bool binary;
     std::string reason;  // empty: closed without an answer
-    uint16_t code;
+    uint16_t code;       // 0: closed, the code not checked
   };
   const std::string room_code = room.code;
   const Case cases[] = {
       {"oversized", R"({"type":"join","room":")" + std::string(2000, 'a') + "\"}", false, "too-big", 1009},
-      {"far beyond the size", std::string(70000, ' '), false, "", 1009},
+      // Refused from its header; the server drops the connection with the rest of the frame unread, so a
+      // reset may overtake the close frame (1009).
+      {"far beyond the size", std::string(70000, ' '), false, "", 0},
       {"binary", std::string("\x01\x02\x03", 3), true, "binary", 1008},
       {"malformed", R"({"type":"join","room":)", false, "bad-json", 1008},
       {"not an object", R"(["join"])", false, "bad-json", 1008},
@@ -202,8 +206,12 @@ TEST(ServerRooms, BrokenFramesAndIntrudersAreRefusedWithTheirReasonWhileTheGameG
       EXPECT_EQ(TextOf(*error, "reason"), c.reason);
     }
     ASSERT_TRUE(intruder.WaitClosed());
-    EXPECT_EQ(intruder.close_code(), c.code);
-    if (!c.reason.empty()) EXPECT_EQ(intruder.close_reason(), c.reason);
+    if (c.code != 0) {
+      EXPECT_EQ(intruder.close_code(), c.code);
+    }
+    if (!c.reason.empty()) {
+      EXPECT_EQ(intruder.close_reason(), c.reason);
+    }
   }
   // A player in the room who floods is dropped, with its reason, like any broken connection.
   {
@@ -323,6 +331,35 @@ TEST(ServerRooms, AStoppingServerTellsBothPlayers) {
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
     return line.rfind("room created by 127.0.0.1", 0) == 0;
   }));
+}
+
+}  // namespace
+}  // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST(ServerRooms, SilentConnectionsAreDroppedAndListeningOnesKeptByPings) {
+  auto options = RunningServer::Defaults();
+  options.handshake_timeout = 300ms;
+  options.idle_timeout = 400ms;
+  RunningServer server(options);
+  // A connection that never sends its request is closed after the handshake timeout.
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::socket silent(io);
+  silent.connect({boost::asio::ip::make_address("127.0.0.1"), server.port()});
+  WsClient listening(server.port()), deaf(server.port());
+  // The listening client answers the server's pings while it reads; the deaf one reads nothing for a while
+  // and so answers none.
+  EXPECT_EQ(listening.Read(1500ms), std::nullopt);
+  EXPECT_FALSE(listening.closed());
+  EXPECT_TRUE(deaf.WaitClosed(100ms));
+  pollfd readable{silent.native_handle(), POLLIN, 0};
+  ASSERT_EQ(poll(&readable, 1, 3000), 1) << "the silent connection is still open";
+  char byte;
+  boost::system::error_code ec;
+  silent.read_some(boost::asio::buffer(&byte, 1), ec);
+  EXPECT_EQ(ec, boost::asio::error::eof);
 }
 
 }  // namespace

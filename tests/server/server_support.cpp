@@ -97,6 +97,9 @@ std::vector<std::string> RunningServer::Log() {
 
 WsClient::WsClient(uint16_t port, std::optional<std::string> origin, std::string target) : ws_(io_) {
   beast::get_lowest_layer(ws_).connect(Loopback(port));
+  beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true));
+  // Each message one frame, however large, as a hostile client may send it.
+  ws_.auto_fragment(false);
   ws_.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
     if (origin) request.set(http::field::origin, *origin);
   }));
