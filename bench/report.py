@@ -81,6 +81,40 @@ def verdict(ok):
     return "met" if ok else "**missed**"
 
 
+def server_load_lines(path, busy):
+    """The section of bench/server_load's figures (server_load.json), with its target."""
+    with open(path) as f:
+        r = json.load(f)
+    server = r.get("server") or {}
+    refusals = sum((server.get("refusals") or {}).values()) + sum((server.get("closes") or {}).values())
+    ok = r["rooms_ready"] >= 10000 and r["faults"] == 0 and refusals == 0
+    lines = ["## The game server under load", "",
+             f"`bench/server_load`: one `duelserver` pinned to one core (`taskset`), {r['rooms']} rooms "
+             f"({r['connections']} WebSocket connections from 127.1.0.0/16, eight rooms an address, inside the "
+             "server's default limits) playing at once, half duelpad and half duelpick, games back to back with "
+             f"commitments and openings, for {r['play_seconds']:.0f} s; the load generator on the other core."
+             + (" The machine was busy with other work meanwhile." if busy else ""), "",
+             "| figure | value |", "|---|---|",
+             f"| rooms in at once (target ≥ 10 000 on one core) | {r['rooms_ready']} |",
+             f"| rooms in after | {r['connect_seconds']:.1f} s |",
+             f"| games played | {r['games']} |",
+             f"| server memory: idle, with every room in, peak | {r['server_rss_idle_kib'] / 1024:.1f} / "
+             f"{r['server_rss_loaded_kib'] / 1024:.1f} / {r['server_rss_peak_kib'] / 1024:.1f} MiB |",
+             f"| memory per room (peak over idle, per room) | {r['kib_per_room']:.1f} KiB |",
+             f"| server processor time while playing | {r['server_cpu_percent']:.0f} % of one core |",
+             f"| frames per second, both ways | {r['frames_per_second']:.0f} |",
+             f"| duelpick: second choice to the result on both screens, p50 / p99 | "
+             f"{r['duelpick_result_p50_ms']:.1f} / {r['duelpick_result_p99_ms']:.1f} ms |",
+             f"| duelpad: result on both screens behind the blue step (6.9 s after opening), p50 / p99 | "
+             f"{r['duelpad_result_late_p50_ms']:.1f} / {r['duelpad_result_late_p99_ms']:.1f} ms |",
+             f"| refusals and closes by the server, faults seen by the players | {refusals}, {r['faults']} |", "",
+             f"Target: at least 10 000 rooms on one core, no refusal or fault: {verdict(ok)}."
+             + (" The machine's hard limit on open files per process held the run below 10 000 rooms: each room "
+                "takes two of the server's files, and `scripts/bench.sh` runs as many rooms as the limit allows."
+                if r["rooms"] < 10000 else ""), ""]
+    return lines
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--results", required=True)
@@ -370,6 +404,9 @@ def main():
                             ratio <= 4.0))
 
     # --- targets ---
+    load_file = os.path.join(args.results, "server_load.json")
+    if os.path.exists(load_file):
+        lines.extend(server_load_lines(load_file, bool(load_at_start)))
     add("## Targets")
     add("")
     add("| target | measured | |")

@@ -334,13 +334,21 @@ struct Lobby::State {
     auto& times = creations[std::string(address)];
     while (!times.empty() && times.front() + kMinuteMs <= now) times.pop_front();
     if (times.size() >= limits.rooms_per_address_per_minute) return Refuse(fx, id, "too-many-rooms", now);
+    // A code the creator made itself (so that a proxy can place the room by it before it exists) is
+    // taken as it is, unless a room has it already.
+    const std::string* proposed = message.Text("room");
+    if (proposed && rooms.count(*proposed)) return Refuse(fx, id, "room-taken", now);
     times.push_back(now);
     if (creations.size() > 4096) ForgetOldCreations(now);
 
     auto room = std::make_unique<Room>();
-    do {
-      room->code = NewRoomCode();
-    } while (rooms.count(room->code));
+    if (proposed) {
+      room->code = *proposed;
+    } else {
+      do {
+        room->code = NewRoomCode();
+      } while (rooms.count(room->code));
+    }
     room->serial = next_serial++;
     room->edition = *ParseEdition(*message.Text("edition"));
     room->last_message = now;

@@ -103,6 +103,7 @@ enum class Format {
 struct Field {
   std::string_view name;
   Format format;
+  bool optional = false;  // may be left out
 };
 
 struct TypeRule {
@@ -112,7 +113,7 @@ struct TypeRule {
 };
 
 constexpr TypeRule kTypes[] = {
-    {"create", true, {{{"edition", Format::Edition}}}},
+    {"create", true, {{{"edition", Format::Edition}, {"room", Format::Room, true}}}},
     {"join", true, {{{"room", Format::Room}}}},
     {"resume", true, {{{"room", Format::Room}, {"token", Format::Token}}}},
     {"open", true, {}},
@@ -203,7 +204,7 @@ const char* CheckFields(const TypeRule& rule, const Message& message) {
     if (!Valid(field->format, entry.second)) return "bad-field";
   }
   for (const Field& field : rule.fields) {
-    if (field.name.empty()) continue;
+    if (field.name.empty() || field.optional) continue;
     bool present = std::any_of(message.fields.begin(), message.fields.end(),
                                [&](const auto& entry) { return entry.first == field.name; });
     if (!present) return "missing-field";

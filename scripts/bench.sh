@@ -132,6 +132,14 @@ echo "== Wayland (sway, headless output): start to first frame, peak memory"
 sh tests/wayland/run_in_sway.sh bench/wlwatch.py "$minimal" "$duelpad" "$duelpick" assets/key.bmp -- \
   "$runs" minimal=minimal_sdl duelpad=duelpad duelpick=duelpick@. >"$out/wayland.txt"
 
+echo "== the game server under load: 10 000 rooms on one core (bench/server_load, 127.1.0.0/16 only)"
+# One room less for each 2 open files the machine's hard limit lacks: the figure shows what it allowed.
+rooms=10000
+limit="$(ulimit -Hn)"
+if [ "$limit" != unlimited ] && [ $((limit / 2 - 10)) -lt "$rooms" ]; then rooms=$((limit / 2 - 10)); fi
+"$b/bench/server_load" --server "$b/duelserver/duelserver" --rooms "$rooms" --seconds 30 --json "$out/server_load.json" ||
+  echo "server_load: faults or refusals (see $out/server_load.json)"
+
 echo "== writing docs/performance.md"
 python3 bench/report.py --results "$out" --runs "$runs" --output docs/performance.md
 echo "done: docs/performance.md"

@@ -21,6 +21,8 @@ packages=(
   # the same on Wayland: a compositor with a headless output, screenshots, its window tree read with jq,
   # the keymaps of the virtual keyboard
   sway grim jq libxkbcommon-dev
+  # the server (duelserver): Boost's Beast and Asio, header-only
+  libboost1.81-dev
   # package checks
   desktop-file-utils lintian appstream
 )

@@ -21,7 +21,7 @@ packages=(
   # the build
   cmake g++ make pkg-config dpkg-dev libsdl2-dev libwayland-dev libfreetype-dev libfontconfig-dev fontconfig
   # the package checks
-  lintian desktop-file-utils appstream man-db binutils
+  lintian desktop-file-utils appstream man-db binutils systemd
   # the program on a virtual display: the server, finding the window and typing, screenshots and pixels
   xvfb xdotool x11-utils imagemagick
 )
@@ -139,19 +139,25 @@ bad_modes="$(dpkg-deb -c "$deb" | awk '
   { mode = $1; owner = $2; path = $6 }
   owner != "root/root" { print; next }
   mode ~ /^d/ { if (mode != "drwxr-xr-x") print; next }
-  path ~ /^\.\/usr\/games\// { if (mode != "-rwxr-xr-x") print; next }
+  path ~ /^\.\/usr\/(games|bin)\// { if (mode != "-rwxr-xr-x") print; next }
   mode != "-rw-r--r--" { print }')"
 if [ -z "$bad_modes" ]; then pass "owners root:root, modes 0755/0644"; else fail "owners or modes:"$'\n'"$bad_modes"; fi
 
 mkdir -p "$work/deb"
 dpkg-deb -x "$deb" "$work/deb"
-for program in duelpad duelpick; do
-  if [ -f "$work/deb/usr/games/$program" ] && ! readelf -S "$work/deb/usr/games/$program" | grep -q '\.symtab'; then
-    pass "/usr/games/$program is stripped"
+for program in games/duelpad games/duelpick bin/duelserver; do
+  if [ -f "$work/deb/usr/$program" ] && ! readelf -S "$work/deb/usr/$program" | grep -q '\.symtab'; then
+    pass "/usr/$program is stripped"
   else
-    fail "/usr/games/$program is missing or not stripped"
+    fail "/usr/$program is missing or not stripped"
   fi
 done
+# The server is installed, never turned on: no maintainer script (nothing runs when the package is
+# installed, so no `systemctl enable` or start), and no link into a target's wants.
+scripts="$(dpkg-deb -I "$deb" | awk '$NF ~ /^(preinst|postinst|prerm|postrm)$/ { print $NF }')"
+check "the package has no maintainer scripts: installing it enables and starts nothing${scripts:+ (has: $scripts)}" test -z "$scripts"
+wants="$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -e '\.wants/' -e '^\./etc/' || true)"
+check "the package links no unit into a target and puts nothing in /etc${wants:+ (has: $wants)}" test -z "$wants"
 for entry in duelpad duelpick; do
   check "desktop-file-validate $entry.desktop" desktop-file-validate "$work/deb/usr/share/applications/$entry.desktop"
 done
@@ -252,6 +258,39 @@ for program in duelpad duelpick; do
   check "man page $program(6) formats without warnings${warnings:+: $warnings}" test -z "$warnings"
   check "man -w $program finds $page" test "$(man -w 6 "$program" 2>/dev/null)" = "$page"
 done
+
+# The game server: the program, its unit (hardened, installed and not enabled), its manual page.
+unit=/usr/lib/systemd/system/duelserver.service
+check "/usr/bin/duelserver --help runs" sh -c '/usr/bin/duelserver --help | grep -q "usage: duelserver"'
+if [ -f "$unit" ]; then
+  pass "$unit is in the package"
+  missing=""
+  for setting in DynamicUser=yes NoNewPrivileges=yes ProtectSystem=strict ProtectHome=yes PrivateTmp=yes \
+    PrivateDevices=yes "RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX" "CapabilityBoundingSet=" \
+    SystemCallFilter=@system-service MemoryDenyWriteExecute=yes LockPersonality=yes "ExecStart=/usr/bin/duelserver "; do
+    grep -q "^$setting" "$unit" || missing+=" $setting"
+  done
+  check "duelserver.service is hardened${missing:+ (missing:$missing)}" test -z "$missing"
+  if command -v systemd-analyze >/dev/null; then
+    verify="$(systemd-analyze verify "$unit" 2>&1)" && pass "systemd-analyze verify duelserver.service" ||
+      fail "systemd-analyze verify duelserver.service: $verify"
+  else
+    echo "      systemd-analyze is not on this machine: the unit's settings are checked by name only"
+  fi
+else
+  fail "$unit is in the package"
+fi
+page=/usr/share/man/man8/duelserver.8.gz
+if [ -f "$page" ]; then
+  warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null || echo "man failed")"
+  check "man page duelserver(8) formats without warnings${warnings:+: $warnings}" test -z "$warnings"
+  text="$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null | col -b)"
+  check "duelserver(8) names the room's link, the limits, TLS by a proxy and how to turn the service on" \
+    sh -c 'printf "%s" "$1" | grep -q "#room=CODE" && printf "%s" "$1" | grep -q "^LIMITS" &&
+      printf "%s" "$1" | grep -q "reverse proxy with TLS" && printf "%s" "$1" | grep -q "systemctl enable --now duelserver"' _ "$text"
+else
+  fail "$page is in the package"
+fi
 
 # --- 4. duelpick, started like the desktop entry starts it ------------------------------------------------
 # Reads the pixel at X,Y of an image as "R,G,B".
