@@ -122,7 +122,12 @@ void NetGame::ShowStatus(netplay::ClientSession::Status status, const std::strin
 
 void NetGame::Connect() {
   CloseLink();
-  link_ = opener_(options_.link_url,
+  // Once the room's code is known (a joiner's from the start, a creator's after the room exists) the
+  // address names it, so that a proxy that places rooms by their code sends every link of the room to
+  // the same server.
+  const std::string url =
+      session_.room().empty() ? options_.link_url : options_.link_url + "?room=" + session_.room();
+  link_ = opener_(url,
                   [](forms::LinkEvent event) { forms::platform::Current().PostLink(std::move(event)); });
 }
 

@@ -129,6 +129,10 @@ TEST_F(DuelpadNet, DroppedLinkReconnectsByItselfAndTheCaptionSaysWhatGoesOn) {
   EXPECT_EQ(other.status(), Status::PeerWaiting);
   referee.Advance(250);
   EXPECT_EQ(game->Session().status(), Status::Playing);
+  // The creator's first link names no room; the one that returns names its room, for proxies that place
+  // rooms by their code.
+  EXPECT_EQ(referee.urls,
+            (std::vector<std::string>{"ws://127.0.0.1:8080/ws", "ws://127.0.0.1:8080/ws?room=" + game->Session().room()}));
   EXPECT_EQ(other.status(), Status::PeerBack);
   // The same seat: a game opens for both.
   headless::PressKey(VK_RETURN);

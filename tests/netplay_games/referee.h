@@ -59,8 +59,9 @@ class Referee : public forms::headless::LinkPeer {
   }
 
   // The program's links.
-  bool Opened(uint64_t link, const std::string& /*url*/) override {
+  bool Opened(uint64_t link, const std::string& url) override {
     ++links_opened;
+    urls.push_back(url);
     if (away) return false;
     program_link_ = link;
     return true;
@@ -73,8 +74,9 @@ class Referee : public forms::headless::LinkPeer {
     Route(lobby_.Disconnected(program_link_, forms::headless::Now()));
     forms::headless::Pump();
   }
-  // How many links the program has tried to open.
+  // How many links the program has tried to open, and to which addresses.
   int links_opened = 0;
+  std::vector<std::string> urls;
 
  private:
   void Feed(netplay::Lobby::ConnectionId from, const std::string& frame) {
