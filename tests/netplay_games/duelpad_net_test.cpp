@@ -54,19 +54,25 @@ TEST_F(DuelpadNet, WholeGamesShowTheSameLabelsSignAndScoresOnBothScreens) {
     const char* name;
     WORD local_key;                // 0: this screen's player does not move
     std::optional<Gesture> other;  // the other player's choice
+    bool their_opening_lost;       // the other player's opening never reaches the referee
     const char* said;              // how the announcement begins
   };
   const Round rounds[] = {
-      {"both choose", 'Z', Gesture::Paper, "Слева КАМЕНЬ, справа БУМАГА. Выиграл правый игрок. Счёт: левый 0, правый 1."},
-      {"a keypad key chooses for this screen's side too", VK_NUMPAD2, Gesture::Rock,
+      {"both choose", 'Z', Gesture::Paper, false,
+       "Слева КАМЕНЬ, справа БУМАГА. Выиграл правый игрок. Счёт: левый 0, правый 1."},
+      {"a keypad key chooses for this screen's side too", VK_NUMPAD2, Gesture::Rock, false,
        "Слева НОЖНИЦЫ, справа КАМЕНЬ. Выиграл правый игрок. Счёт: левый 0, правый 2."},
-      {"the other does not move", 'C', std::nullopt, "Справа НЕ СХОДИЛ"},
-      {"nobody moves", 0, std::nullopt, "Слева НЕ СХОДИЛ, справа НЕ СХОДИЛ"},
+      {"the other does not move", 'C', std::nullopt, false, "Справа НЕ СХОДИЛ"},
+      {"nobody moves", 0, std::nullopt, false, "Слева НЕ СХОДИЛ, справа НЕ СХОДИЛ"},
+      {"a missing opening counts as no move", 'Z', Gesture::Scissors, true, "Справа НЕ СХОДИЛ"},
   };
   Reveals mine;
   std::vector<std::string> names;
   for (const Round& round : rounds) {
     names.push_back(round.name);
+    referee.drop_from_other = [&](const std::string& frame) {
+      return round.their_opening_lost && frame.find("\"reveal\"") != std::string::npos;
+    };
     const size_t said = headless::Announcements().size();
     headless::PressKey(VK_RETURN);
     // The game opened when the referee said so, with no tick of the local clock: the countdown's steps
@@ -87,10 +93,12 @@ TEST_F(DuelpadNet, WholeGamesShowTheSameLabelsSignAndScoresOnBothScreens) {
     ASSERT_EQ(headless::Announcements().size(), said + 1) << round.name;
     EXPECT_TRUE(headless::Announcements().back().starts_with(round.said)) << round.name << ": "
                                                                           << headless::Announcements().back();
+    // The caption says why when the other's opening failed.
+    EXPECT_EQ(game->Session().status(), round.their_opening_lost ? Status::PeerFault : Status::Playing) << round.name;
     mine.Take();
   }
   EXPECT_EQ(Describe(Program::actions), Describe(referee.other_actions));
-  EXPECT_EQ(Program::actions.size(), 4u * 4u);  // open, two steps and the reveal of each game
+  EXPECT_EQ(Program::actions.size(), 5u * 4u);  // open, two steps and the reveal of each game
 
   game.reset();
   ExpectSameScreens(mine,
