@@ -24,7 +24,8 @@ std::optional<netplay::Gesture> ObjectAt(int x, int y) {
   return std::nullopt;
 }
 
-std::optional<netgame::Request> Choose(std::optional<netplay::Gesture> gesture, const netplay::ClientSession& session) {
+std::optional<netgame::Request> Choose(std::optional<netplay::Gesture> gesture,
+                                       const netplay::ClientSession& session) {
   if (!gesture || !session.MayChoose()) return netgame::Request{};
   return netgame::Request{netgame::Request::Kind::Choose, *gesture};
 }
@@ -36,7 +37,8 @@ void Press(const ClickArea& area) {
 
 }  // namespace
 
-std::optional<netgame::Request> NetLocalInput(const forms::FormInput& input, const netplay::ClientSession& session) {
+std::optional<netgame::Request> NetLocalInput(const forms::FormInput& input,
+                                              const netplay::ClientSession& session) {
   using Kind = netgame::Request::Kind;
   const ClickArea& own_start = kStartBoxes[static_cast<int>(netgame::PadSideOf(session.side()))];
   switch (input.kind) {
@@ -70,8 +72,8 @@ void NetApply(const netplay::ClientSession::Action& action) {
       if (!action.left || !action.right) return;
       // The opener's pick first, as the press handler counts them (without an opener, the right's).
       const bool left_first = Starter == 1;
-      for (const netplay::Gesture gesture : {left_first ? *action.left : *action.right,
-                                             left_first ? *action.right : *action.left}) {
+      for (const netplay::Gesture gesture :
+           {left_first ? *action.left : *action.right, left_first ? *action.right : *action.left}) {
         if (const PickArea* object = ObjectFor(gesture)) Press(object->area);
       }
       return;

@@ -10,7 +10,8 @@ namespace duelpick {
 // choose; a press in this side's start box opens a game; a pad's Start opens, its choice buttons pick as
 // the presses of the pad table's rows; Escape and the other keys pass to the game; every other press
 // and button is dropped.
-std::optional<netgame::Request> NetLocalInput(const forms::FormInput& input, const netplay::ClientSession& session);
+std::optional<netgame::Request> NetLocalInput(const forms::FormInput& input,
+                                              const netplay::ClientSession& session);
 
 // The referee's actions: a game opened is a press in the starter's start box; a reveal with both choices
 // is the starter's pick press, then the other's, in the middle of each object; a reveal with a fault

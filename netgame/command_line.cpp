@@ -11,8 +11,10 @@ bool SiteAndLinkOf(std::string_view address, std::string* site_url, std::string*
     std::string_view given, site, link;
   };
   static constexpr Scheme kSchemes[] = {
-      {"http://", "http://", "ws://"}, {"https://", "https://", "wss://"},
-      {"ws://", "http://", "ws://"},   {"wss://", "https://", "wss://"},
+      {"http://", "http://", "ws://"},
+      {"https://", "https://", "wss://"},
+      {"ws://", "http://", "ws://"},
+      {"wss://", "https://", "wss://"},
   };
   for (const Scheme& scheme : kSchemes) {
     if (!address.starts_with(scheme.given)) continue;
@@ -53,9 +55,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string_view>& arg
 
 std::string Usage(std::string_view program) {
   const std::string name(program);
-  return "usage: " + name + "                  play at this computer\n" +
-         "       " + name + " --create URL     create a room on the server at URL (http://HOST:PORT)\n" +
-         "       " + name + " --join LINK      join the room of a shared link (http://HOST:PORT/...#room=CODE)\n";
+  return "usage: " + name + "                  play at this computer\n" + "       " + name +
+         " --create URL     create a room on the server at URL (http://HOST:PORT)\n" + "       " + name +
+         " --join LINK      join the room of a shared link (http://HOST:PORT/...#room=CODE)\n";
 }
 
 }  // namespace netgame

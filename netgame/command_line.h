@@ -13,9 +13,9 @@ namespace netgame {
 struct Options {
   enum class Mode { Local, Create, Join };
   Mode mode = Mode::Local;
-  std::string link_url;   // Create, Join: the server's WebSocket address (ws:// or wss://, path /ws)
-  std::string site_url;   // Create, Join: the site's address the shared link starts with (no trailing /)
-  std::string room;       // Join: the room's code from the link's fragment
+  std::string link_url;  // Create, Join: the server's WebSocket address (ws:// or wss://, path /ws)
+  std::string site_url;  // Create, Join: the site's address the shared link starts with (no trailing /)
+  std::string room;      // Join: the room's code from the link's fragment
 };
 
 // The options of `args` (the arguments after the program's name); nullopt when they are not one of the

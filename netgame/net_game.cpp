@@ -55,7 +55,8 @@ void NetGame::Start() {
   for (forms::TTimer* timer : timers_) timer->SetRemoteClock(true);
   form_->InputFilter = [this](const forms::FormInput& input) { return Filter(input); };
   forms::Application->OnLink = [this](const forms::LinkEvent& event) { OnLink(event); };
-  retry_ = std::make_unique<forms::TTimer>(nullptr, static_cast<unsigned>(kFirstRetryMs), forms::TTimer::BuiltOff{});
+  retry_ = std::make_unique<forms::TTimer>(nullptr, static_cast<unsigned>(kFirstRetryMs),
+                                           forms::TTimer::BuiltOff{});
   retry_->OnTimer = [this](forms::TObject*) { Retry(); };
   ShowStatus(session_.status(), {});
   Connect();
@@ -127,8 +128,7 @@ void NetGame::Connect() {
   // the same server.
   const std::string url =
       session_.room().empty() ? options_.link_url : options_.link_url + "?room=" + session_.room();
-  link_ = opener_(url,
-                  [](forms::LinkEvent event) { forms::platform::Current().PostLink(std::move(event)); });
+  link_ = opener_(url, [](forms::LinkEvent event) { forms::platform::Current().PostLink(std::move(event)); });
 }
 
 void NetGame::CloseLink() {

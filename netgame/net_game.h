@@ -41,14 +41,16 @@ struct EditionRules {
 };
 
 // Opens the message link (forms::OpenMessageLink, or a test's).
-using LinkOpener = std::function<std::unique_ptr<forms::MessageLink>(const std::string& url, forms::LinkPost post)>;
+using LinkOpener =
+    std::function<std::unique_ptr<forms::MessageLink>(const std::string& url, forms::LinkPost post)>;
 
 class NetGame {
  public:
   // `options` is a Create or Join; `timers` are the game's timers, put on the remote clock. The link to
   // share is handed to `print_link` once the room exists (the program prints it on standard output).
-  NetGame(const Options& options, const EditionRules& rules, forms::TForm* form, std::vector<forms::TTimer*> timers,
-          std::function<void(const std::string&)> print_link, LinkOpener opener = forms::OpenMessageLink);
+  NetGame(const Options& options, const EditionRules& rules, forms::TForm* form,
+          std::vector<forms::TTimer*> timers, std::function<void(const std::string&)> print_link,
+          LinkOpener opener = forms::OpenMessageLink);
   // The form as it was: no filter, the timers on the local clock, its own caption (when the form still
   // exists), the link closed.
   ~NetGame();

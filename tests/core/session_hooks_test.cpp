@@ -57,11 +57,11 @@ TEST_F(HooksFixture, FilterSeesInputAfterTheLayersOwnKeysAndTheFilterTakesWhatIt
   };
   headless::PressKey('Z');
   headless::PressKey('A');
-  headless::PressKey(VK_TAB);                          // kept by the layer as ever
-  headless::Click(30, 20);                             // at the design pixel
-  headless::PressPadButton(7, PadButton::Start);       // the pad's button, then the key the table gives
-  headless::PressPadButton(7, PadButton::West);        // the pad's button, then the table's press
-  headless::PressKey(VK_F11);                          // full screen: the layer's, never the filter's
+  headless::PressKey(VK_TAB);                     // kept by the layer as ever
+  headless::Click(30, 20);                        // at the design pixel
+  headless::PressPadButton(7, PadButton::Start);  // the pad's button, then the key the table gives
+  headless::PressPadButton(7, PadButton::West);   // the pad's button, then the table's press
+  headless::PressKey(VK_F11);                     // full screen: the layer's, never the filter's
   std::erase(form->log, "paint");
   EXPECT_EQ(seen, (std::vector<std::string>{"key 90", "key 65", "press 30,20", "pad 0 0", "key 13", "pad 0 1",
                                             "press 5,6"}));

@@ -36,7 +36,9 @@ const TFormDefinition<TLinkForm> kDefinition = {
     .Timers = {},
 };
 
-TLinkForm::TLinkForm(TComponent* Owner) : TForm(Owner) { ReadFormDefinition(this, kDefinition); }
+TLinkForm::TLinkForm(TComponent* Owner) : TForm(Owner) {
+  ReadFormDefinition(this, kDefinition);
+}
 
 TLinkForm* LinkForm = nullptr;
 

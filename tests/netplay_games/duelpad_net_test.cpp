@@ -26,10 +26,10 @@ struct DuelpadNet : duelpad_test::DuelpadFixture {
   // Starts the program as `duelpad --create http://127.0.0.1:8080`, the room made.
   void StartCreating() {
     Start();
-    game = std::make_unique<netgame::NetGame>(*netgame::ParseCommandLine({"--create", "http://127.0.0.1:8080"}),
-                                              Program::rules, duelpad::Form1,
-                                              std::vector<TTimer*>{duelpad::Form1->Timer1},
-                                              [this](const std::string& link) { out << link << '\n'; });
+    game = std::make_unique<netgame::NetGame>(
+        *netgame::ParseCommandLine({"--create", "http://127.0.0.1:8080"}), Program::rules, duelpad::Form1,
+        std::vector<TTimer*>{duelpad::Form1->Timer1},
+        [this](const std::string& link) { out << link << '\n'; });
     game->Start();
     headless::Pump();
   }
@@ -56,6 +56,8 @@ TEST_F(DuelpadNet, WholeGamesShowTheSameLabelsSignAndScoresOnBothScreens) {
     std::optional<Gesture> other;  // the other player's choice
     bool their_opening_lost;       // the other player's opening never reaches the referee
     const char* said;              // how the announcement begins
+    std::optional<PadButton> pad =
+        std::nullopt;  // the player opens and chooses with the second pad's Start and this button
   };
   const Round rounds[] = {
       {"both choose", 'Z', Gesture::Paper, false,
@@ -65,7 +67,11 @@ TEST_F(DuelpadNet, WholeGamesShowTheSameLabelsSignAndScoresOnBothScreens) {
       {"the other does not move", 'C', std::nullopt, false, "Справа НЕ СХОДИЛ"},
       {"nobody moves", 0, std::nullopt, false, "Слева НЕ СХОДИЛ, справа НЕ СХОДИЛ"},
       {"a missing opening counts as no move", 'Z', Gesture::Scissors, true, "Справа НЕ СХОДИЛ"},
+      {"the right-hand pad opens and chooses for this screen's side", 0, Gesture::Scissors, false,
+       "Слева БУМАГА, справа НОЖНИЦЫ. Выиграл правый игрок. Счёт: левый 0, правый 3.", PadButton::East},
   };
+  headless::ConnectPad(1);
+  headless::ConnectPad(2);  // plays right at one computer
   Reveals mine;
   std::vector<std::string> names;
   for (const Round& round : rounds) {
@@ -74,7 +80,11 @@ TEST_F(DuelpadNet, WholeGamesShowTheSameLabelsSignAndScoresOnBothScreens) {
       return round.their_opening_lost && frame.find("\"reveal\"") != std::string::npos;
     };
     const size_t said = headless::Announcements().size();
-    headless::PressKey(VK_RETURN);
+    if (round.pad) {
+      headless::PressPadButton(2, PadButton::Start);
+    } else {
+      headless::PressKey(VK_RETURN);
+    }
     // The game opened when the referee said so, with no tick of the local clock: the countdown's steps
     // come from the referee alone.
     EXPECT_TRUE(duelpad::Form1->Timer1->Enabled) << round.name;
@@ -82,6 +92,10 @@ TEST_F(DuelpadNet, WholeGamesShowTheSameLabelsSignAndScoresOnBothScreens) {
     EXPECT_EQ(duelpad::SignalPhase, 0) << round.name;
     referee.Advance(10);
     EXPECT_EQ(duelpad::SignalPhase, 1) << round.name;
+    if (round.pad) {
+      headless::PressPadButton(2, *round.pad);
+      EXPECT_EQ(duelpad::RightKey, 0) << round.name << ": the button reached the handler before the reveal";
+    }
     if (round.local_key != 0) {
       headless::PressKey(round.local_key);
       headless::PressKey('X');  // a second choice is not taken
@@ -91,14 +105,15 @@ TEST_F(DuelpadNet, WholeGamesShowTheSameLabelsSignAndScoresOnBothScreens) {
     referee.Advance(4500);
     EXPECT_FALSE(duelpad::Form1->Timer1->Enabled) << round.name;
     ASSERT_EQ(headless::Announcements().size(), said + 1) << round.name;
-    EXPECT_TRUE(headless::Announcements().back().starts_with(round.said)) << round.name << ": "
-                                                                          << headless::Announcements().back();
+    EXPECT_TRUE(headless::Announcements().back().starts_with(round.said))
+        << round.name << ": " << headless::Announcements().back();
     // The caption says why when the other's opening failed.
-    EXPECT_EQ(game->Session().status(), round.their_opening_lost ? Status::PeerFault : Status::Playing) << round.name;
+    EXPECT_EQ(game->Session().status(), round.their_opening_lost ? Status::PeerFault : Status::Playing)
+        << round.name;
     mine.Take();
   }
   EXPECT_EQ(Describe(Program::actions), Describe(referee.other_actions));
-  EXPECT_EQ(Program::actions.size(), 5u * 4u);  // open, two steps and the reveal of each game
+  EXPECT_EQ(Program::actions.size(), 6u * 4u);  // open, two steps and the reveal of each game
 
   game.reset();
   ExpectSameScreens(mine,
@@ -139,8 +154,8 @@ TEST_F(DuelpadNet, DroppedLinkReconnectsByItselfAndTheCaptionSaysWhatGoesOn) {
   EXPECT_EQ(game->Session().status(), Status::Playing);
   // The creator's first link names no room; the one that returns names its room, for proxies that place
   // rooms by their code.
-  EXPECT_EQ(referee.urls,
-            (std::vector<std::string>{"ws://127.0.0.1:8080/ws", "ws://127.0.0.1:8080/ws?room=" + game->Session().room()}));
+  EXPECT_EQ(referee.urls, (std::vector<std::string>{"ws://127.0.0.1:8080/ws", "ws://127.0.0.1:8080/ws?room=" +
+                                                                                  game->Session().room()}));
   EXPECT_EQ(other.status(), Status::PeerBack);
   // The same seat: a game opens for both.
   headless::PressKey(VK_RETURN);
@@ -191,8 +206,16 @@ TEST(DuelpadNetCommandLine, OnlyTheTwoOptionsAreTaken) {
   const std::string join_tls = "https://games.example/rps/duelpick.html#room=" + room;
   const Case cases[] = {
       {{}, true, Mode::Local, "", ""},
-      {{"--create", "http://127.0.0.1:8080"}, true, Mode::Create, "ws://127.0.0.1:8080/ws", "http://127.0.0.1:8080"},
-      {{"--create", "http://127.0.0.1:8080/"}, true, Mode::Create, "ws://127.0.0.1:8080/ws", "http://127.0.0.1:8080"},
+      {{"--create", "http://127.0.0.1:8080"},
+       true,
+       Mode::Create,
+       "ws://127.0.0.1:8080/ws",
+       "http://127.0.0.1:8080"},
+      {{"--create", "http://127.0.0.1:8080/"},
+       true,
+       Mode::Create,
+       "ws://127.0.0.1:8080/ws",
+       "http://127.0.0.1:8080"},
       {{"--join", join}, true, Mode::Join, "ws://192.168.1.5:8080/ws", "http://192.168.1.5:8080"},
       {{"--join", join_tls}, true, Mode::Join, "wss://games.example/rps/ws", "https://games.example/rps"},
       {{"--create"}, false, Mode::Local, "", ""},
@@ -205,7 +228,9 @@ TEST(DuelpadNetCommandLine, OnlyTheTwoOptionsAreTaken) {
       {{"-h"}, false, Mode::Local, "", ""},
   };
   for (const Case& c : cases) {
-    const std::string name = c.args.empty() ? "(none)" : std::string(c.args[0]) + " " + (c.args.size() > 1 ? std::string(c.args[1]) : "");
+    const std::string name =
+        c.args.empty() ? "(none)"
+                       : std::string(c.args[0]) + " " + (c.args.size() > 1 ? std::string(c.args[1]) : "");
     const std::optional<netgame::Options> options = netgame::ParseCommandLine(c.args);
     ASSERT_EQ(options.has_value(), c.taken) << name;
     if (!options) continue;

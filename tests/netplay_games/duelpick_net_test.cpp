@@ -34,6 +34,19 @@ void ClickOn(Gesture gesture) {
   }
 }
 
+// The pad button that picks the object of `gesture`.
+PadButton PadButtonFor(Gesture gesture) {
+  for (const duelpick::ChoicePress& pick : duelpick::kPickPresses) {
+    const PadAction press = duelpick::PressInside(pick.area);
+    for (const duelpick::PickArea& object : duelpick::kPickAreas) {
+      if (object.area.Contains(press.x, press.y) && netgame::GestureOf(object.left_code) == gesture) {
+        return pick.face_button;
+      }
+    }
+  }
+  return PadButton::North;
+}
+
 struct DuelpickNet : duelpick_test::DuelpickFixture {
   DuelpickNet() { Program::actions.clear(); }
 
@@ -50,7 +63,8 @@ TEST_F(DuelpickNet, WholeGamesShowTheSameOnBothScreensWhoeverOpens) {
                                             [this](const std::string& link) { out << link << '\n'; });
   game->Start();
   headless::Pump();
-  EXPECT_TRUE(game->ShareLink().starts_with("http://127.0.0.1:8080/duelpick.html#room=")) << game->ShareLink();
+  EXPECT_TRUE(game->ShareLink().starts_with("http://127.0.0.1:8080/duelpick.html#room="))
+      << game->ShareLink();
   referee.Join(netplay::Edition::Duelpick, game->Session().room());
   ASSERT_EQ(game->Session().status(), Status::Playing);
 
@@ -60,17 +74,25 @@ TEST_F(DuelpickNet, WholeGamesShowTheSameOnBothScreensWhoeverOpens) {
     Gesture mine, theirs;
     bool their_opening_lost;  // the other player's opening never reaches the referee
     const char* said;
+    bool by_pad = false;  // this screen's player opens and picks with a pad
   };
   const Round rounds[] = {
       {"this screen opens and picks first", true, Gesture::Rock, Gesture::Scissors, false,
        "Слева КАМЕНЬ, справа НОЖНИЦЫ. Выиграл левый игрок. Счёт: левый 1, правый 0."},
       {"the other opens and picks first", false, Gesture::Paper, Gesture::Paper, false,
        "Слева БУМАГА, справа БУМАГА. Ничья. Счёт: левый 1, правый 0."},
-      {"a missing opening reveals nothing and the game stays open", true, Gesture::Scissors, Gesture::Rock, true, ""},
+      {"a missing opening reveals nothing and the game stays open", true, Gesture::Scissors, Gesture::Rock,
+       true, ""},
       {"the same game picked again", true, Gesture::Scissors, Gesture::Paper, false,
        "Слева НОЖНИЦЫ, справа БУМАГА. Выиграл левый игрок. Счёт: левый 2, правый 0."},
+      {"a pad opens and picks; the other's pad side does not matter", true, Gesture::Paper, Gesture::Rock,
+       false, "Слева БУМАГА, справа КАМЕНЬ. Выиграл левый игрок. Счёт: левый 3, правый 0.", true},
+      {"a pad picks after the other opened", false, Gesture::Rock, Gesture::Paper, false,
+       "Слева КАМЕНЬ, справа БУМАГА. Выиграл правый игрок. Счёт: левый 3, правый 1.", true},
   };
   const std::string own_caption = AnsiToUtf8(duelpick::Form1->Caption);
+  headless::ConnectPad(1);
+  headless::ConnectPad(2);  // plays right at one computer
   Reveals mine;
   std::vector<std::string> revealed;
   for (const Round& round : rounds) {
@@ -82,9 +104,17 @@ TEST_F(DuelpickNet, WholeGamesShowTheSameOnBothScreensWhoeverOpens) {
       const size_t actions = Program::actions.size();
       ClickIn(duelpick::kRightStartBox);  // the other player's box opens nothing here
       EXPECT_EQ(Program::actions.size(), actions) << round.name;
-      ClickIn(duelpick::kLeftStartBox);
+      if (round.by_pad) {
+        headless::PressPadButton(2, PadButton::Start);
+      } else {
+        ClickIn(duelpick::kLeftStartBox);
+      }
       EXPECT_EQ(duelpick::Starter, 1) << round.name;
-      ClickOn(round.mine);
+      if (round.by_pad) {
+        headless::PressPadButton(2, PadButtonFor(round.mine));
+      } else {
+        ClickOn(round.mine);
+      }
       EXPECT_EQ(duelpick::PickCount, 0) << round.name << ": the pick reached the handler before the reveal";
       referee.OtherChooses(round.theirs);
     } else {
@@ -93,7 +123,11 @@ TEST_F(DuelpickNet, WholeGamesShowTheSameOnBothScreensWhoeverOpens) {
       EXPECT_EQ(duelpick::Starter, 2) << round.name;
       ClickOn(round.mine);  // not this screen's turn: dropped
       referee.OtherChooses(round.theirs);
-      ClickOn(round.mine);
+      if (round.by_pad) {
+        headless::PressPadButton(1, PadButtonFor(round.mine));
+      } else {
+        ClickOn(round.mine);
+      }
     }
     headless::Pump();
     const Frame before = headless::Screen();

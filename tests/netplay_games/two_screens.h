@@ -30,7 +30,8 @@ inline std::string Describe(const Action& action) {
     case Action::Kind::Step:
       return "step " + std::to_string(action.game) + " phase " + std::to_string(action.phase);
     case Action::Kind::Reveal:
-      return "reveal " + std::to_string(action.game) + " " + gesture(action.left) + " " + gesture(action.right);
+      return "reveal " + std::to_string(action.game) + " " + gesture(action.left) + " " +
+             gesture(action.right);
   }
   return {};
 }
@@ -54,11 +55,13 @@ inline std::string PixelDifference(const forms::Frame& a, const forms::Frame& b)
     for (int x = 0; x < a.Width(); ++x) {
       if (a.Row(y)[x] == b.Row(y)[x]) continue;
       ++count;
-      box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+      box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+             std::max(box.Bottom, y + 1)};
     }
   }
   return ": " + std::to_string(count) + " pixels differ within (" + std::to_string(box.Left) + ", " +
-         std::to_string(box.Top) + ")-(" + std::to_string(box.Right) + ", " + std::to_string(box.Bottom) + ")";
+         std::to_string(box.Top) + ")-(" + std::to_string(box.Right) + ", " + std::to_string(box.Bottom) +
+         ")";
 }
 
 // What a screen showed after each reveal: its picture and what it announced.
@@ -103,10 +106,12 @@ Reveals ShowOnAFreshScreen(const std::string& program, const std::vector<Action>
 }
 
 // Both screens showed the same after each reveal: the same picture and the same words.
-inline void ExpectSameScreens(const Reveals& mine, const Reveals& theirs, const std::vector<std::string>& names) {
+inline void ExpectSameScreens(const Reveals& mine, const Reveals& theirs,
+                              const std::vector<std::string>& names) {
   ASSERT_EQ(theirs.frames.size(), mine.frames.size());
   for (size_t i = 0; i < mine.frames.size() && i < names.size(); ++i) {
-    EXPECT_TRUE(SamePixels(mine.frames[i], theirs.frames[i])) << names[i] << PixelDifference(mine.frames[i], theirs.frames[i]);
+    EXPECT_TRUE(SamePixels(mine.frames[i], theirs.frames[i]))
+        << names[i] << PixelDifference(mine.frames[i], theirs.frames[i]);
     EXPECT_EQ(mine.announcements[i], theirs.announcements[i]) << names[i];
   }
 }

@@ -37,7 +37,9 @@ const TFormDefinition<TLinkForm> kDefinition = {
     .Timers = {},
 };
 
-TLinkForm::TLinkForm(TComponent* Owner) : TForm(Owner) { ReadFormDefinition(this, kDefinition); }
+TLinkForm::TLinkForm(TComponent* Owner) : TForm(Owner) {
+  ReadFormDefinition(this, kDefinition);
+}
 
 TLinkForm* LinkForm = nullptr;
 
@@ -64,7 +66,8 @@ TEST(Win32Links, EventsPostedFromAnotherThreadWakeTheIdleLoopInOrder) {
   // quit (a message of its own, which wakes the wait whatever PostLink does), and the check below tells.
   std::promise<void> ended;
   std::thread watchdog([gui = GetCurrentThreadId(), done = ended.get_future()] {
-    if (done.wait_for(std::chrono::seconds(15)) == std::future_status::timeout) PostThreadMessageW(gui, WM_QUIT, 0, 0);
+    if (done.wait_for(std::chrono::seconds(15)) == std::future_status::timeout)
+      PostThreadMessageW(gui, WM_QUIT, 0, 0);
   });
   Application->Run();
   ended.set_value();
