@@ -135,7 +135,17 @@ void SetCaption(SDL_Window* window, const std::string& caption_utf8) {
   Display* display = nullptr;
   Window xwindow = 0;
   if (!Connection(window, &display, &xwindow)) return;
-  SetWmName(display, xwindow, caption_utf8);
+  // A caption that COMPOUND_TEXT cannot hold whole (a status line's dash) is stored with its stand-ins
+  // for the characters it lacks, rather than left as SDL's bytes.
+  char* list[] = {const_cast<char*>(caption_utf8.c_str())};
+  XTextProperty property{};
+  if (Xutf8TextListToTextProperty(display, list, 1, XCompoundTextStyle, &property) >= Success) {
+    XSetWMName(display, xwindow, &property);
+    XFree(property.value);
+  }
+  XChangeProperty(display, xwindow, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(caption_utf8.data()), static_cast<int>(caption_utf8.size()));
   XFlush(display);
 }
 
