@@ -1,5 +1,6 @@
 // The SDL backend's PostLink on a real display: events posted from another thread while the loop waits
-// with nothing else to wake it (no timer runs) end the wait and reach the application in order.
+// with nothing else to wake it (no timer runs) end the wait and reach the application in order; and a
+// caption shown while the window is up (a session's status) reaches both of the window's titles.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "tests/e2e/x_desktop.h"
 
 namespace {
 
@@ -46,9 +48,20 @@ TEST(SdlLinks, EventsPostedFromAnotherThreadWakeTheIdleLoopInOrder) {
   alarm(20);  // a wait that is never woken fails the test instead of hanging it
   Application->Initialize();
   Application->CreateForm(LinkForm);
+  std::string error;
+  const std::unique_ptr<e2e::Desktop> desktop = e2e::Desktop::Open(&error);
+  ASSERT_NE(desktop, nullptr) << error;
   std::vector<std::string> seen;
+  std::vector<std::string> titles;
   Application->OnLink = [&](const LinkEvent& event) {
     seen.push_back(std::to_string(static_cast<int>(event.kind)) + ":" + event.text);
+    if (event.kind == LinkEvent::Kind::Opened) {
+      LinkForm->ShowCaption("Проба \u2014 ждём");
+      const std::vector<Window> windows = desktop->ViewableWindowsOf(getpid());
+      if (windows.empty()) return;
+      titles.push_back(desktop->TextProperty(windows.front(), "_NET_WM_NAME").value_or("(none)"));
+      titles.push_back(desktop->LegacyTitle(windows.front()).value_or("(none)"));
+    }
     if (event.kind == LinkEvent::Kind::Closed) Application->Terminate();
   };
   std::thread poster([] {
@@ -66,6 +79,10 @@ TEST(SdlLinks, EventsPostedFromAnotherThreadWakeTheIdleLoopInOrder) {
   poster.join();
   alarm(0);
   EXPECT_EQ(seen, (std::vector<std::string>{"0:", "1:one", "1:two", "2:bye"}));
+  // The legacy title has no dash: COMPOUND_TEXT's stand-in takes its place.
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles[0], "Проба \u2014 ждём");
+  EXPECT_TRUE(titles[1].starts_with("Проба ") && titles[1].ends_with(" ждём")) << titles[1];
 }
 
 }  // namespace
