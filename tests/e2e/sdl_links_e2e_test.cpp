@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +56,8 @@ TEST(SdlLinks, EventsPostedFromAnotherThreadWakeTheIdleLoopInOrder) {
   std::vector<std::string> titles;
   Application->OnLink = [&](const LinkEvent& event) {
     seen.push_back(std::to_string(static_cast<int>(event.kind)) + ":" + event.text);
+    // Each step on standard error, so that a run the alarm ends shows how far it came.
+    std::fprintf(stderr, "handled %s\n", seen.back().c_str());
     if (event.kind == LinkEvent::Kind::Opened) {
       LinkForm->ShowCaption("Проба \u2014 ждём");
       const std::vector<Window> windows = desktop->ViewableWindowsOf(getpid());
@@ -73,6 +76,7 @@ TEST(SdlLinks, EventsPostedFromAnotherThreadWakeTheIdleLoopInOrder) {
       // Long enough for the loop to be asleep in its wait again each time.
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       platform::Current().PostLink(event);
+      std::fprintf(stderr, "posted %d:%s\n", static_cast<int>(event.kind), event.text.c_str());
     }
   });
   Application->Run();
