@@ -33,9 +33,10 @@ var duelNet = (function () {
     joinAddress = location.href;
   }
 
+  // The status line speaks the page's language, which is the game's.
+  status.lang = texts.language;
   function say(line) {
     status.textContent = line;
-    status.lang = texts.language;
   }
   if (room && !mode) say(text('net.badRoom'));
   if (mode) {
