@@ -9,7 +9,7 @@
 #      displays, one at a time);
 #   3. build/sanitize: AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors; every test but
 #      the end-to-end games, which run in build/check only;
-#   4. build/fuzz: fuzzes the bitmap decoder for 20 s (clang, libFuzzer) and replays the kept inputs;
+#   4. build/fuzz: fuzzes the bitmap decoder and the referee for 20 s each (clang, libFuzzer), replays kept inputs;
 #   5. the Debian package, checked in a private mount namespace (scripts/test-package.sh);
 #   6. the Windows programs, cross-built and tested under Wine (scripts/test-windows.sh);
 #   7. the browser games, built with emscripten, their unit tests under Node and both games in headless
@@ -82,8 +82,8 @@ sanitize_tree() {
 fuzz_tree() {
   cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DDUEL_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-    cmake --build build/fuzz -j"$jobs" --target bmp_fuzz &&
-    run_ctest build/fuzz -R bmp_fuzz --output-on-failure
+    cmake --build build/fuzz -j"$jobs" --target bmp_fuzz netplay_fuzz &&
+    run_ctest build/fuzz -R "bmp_fuzz|netplay_fuzz" --output-on-failure
 }
 
 # The Windows and browser steps' output is kept, so that their lines about what did not run (their SKIP
@@ -105,7 +105,7 @@ fi
 step "build/check: warnings as errors, every test with the end-to-end games" check_tree
 if [ "$quick" -eq 0 ]; then
   step "build/sanitize: ASan and UBSan, every test but the end-to-end games" sanitize_tree
-  step "build/fuzz: the bitmap decoder fuzzed for 20 s, the kept inputs replayed" fuzz_tree
+  step "build/fuzz: the bitmap decoder and the referee fuzzed for 20 s each, the kept inputs replayed" fuzz_tree
   step "the Debian package (scripts/test-package.sh)" scripts/test-package.sh
   step "Windows, 32- and 64-bit, under Wine (scripts/test-windows.sh)" windows
   step "the browser games: emscripten, Node and headless Chromium (scripts/test-web.sh)" web

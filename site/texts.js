@@ -1,20 +1,19 @@
-// The pages' own texts in each language the games speak, and the language they are shown in: the one the
-// game page's chooser keeps (localStorage), else the first of the browser's languages (navigator.languages)
-// the games speak, else Russian, the games' own. Under Russian the pages show their texts as they are
-// written in them; another language's table gives its own for every text it has (a text it lacks stays as
-// the page has it). Texts go in with textContent only; in a text, [x] is a key's name (<kbd>) and {x} a
-// sign (<code>); {name} in a line the scripts make is a value they give. Every element given a translated
-// text takes the language as its lang, and so does the page.
+// The pages' own texts in each language the games speak, shown in the page's language (language.js, which
+// the page runs first). The pages are written in English; each language's table gives its own for every
+// text it has (a text it lacks stays as the page has it). The build writes each language's web app manifest
+// from its table (make_manifests.js): the name from index.title, the description from manifest.description,
+// the screenshots' labels from index.pad and index.pick. Texts go in with textContent only; in a text, [x]
+// is a key's name (<kbd>) and {x} a sign (<code>); {name} in a line the scripts make is a value they give.
+// Every element given a translated text takes the language as its lang, and so does the page.
 //
 // An element names its text with data-text="key" (its content; a <meta>'s content attribute) and its
 // accessible name with data-text-label="key", or "player gesture" for a control's "Left player: rock"; the
 // page's <html> names its title with data-text-title="key".
 var duelTexts = (function () {
   'use strict';
-  var languages = ['ru', 'en', 'de', 'fr', 'es', 'it', 'pt', 'pl', 'uk'];
-  var storageKey = 'duel-language';
+  var language = duelLanguage.language;
 
-  // The lines the scripts make, as the pages say them under Russian.
+  // The lines the scripts make, as the pages say them where a table lacks them.
   var source = {
     thousands: ',',
     loading: 'Loading the game…',
@@ -46,6 +45,78 @@ var duelTexts = (function () {
 
   // clang-format off
   var tables = {
+    ru: {
+      thousands: '\u00a0',
+      loading: 'Игра загружается…',
+      loadingFor: 'Игра загружается, ждём: {names}.',
+      bytes: '{n} байт',
+      bytesOf: '{n} из {size} байт',
+      soFar: '{name} (пока {bytes})',
+      'Timed out': 'Время ожидания истекло',
+      'The server could not be reached': 'Сервер недоступен',
+      'The transfer was cut off': 'Передача оборвалась',
+      scriptFailed: 'Не удалось загрузить игру: её скрипт {file} недоступен.',
+      moduleFailed: 'Не удалось загрузить игру: её модуль {file} недоступен ({reason}).',
+      startFailed: 'Не удалось запустить игру: {reason}',
+      stopped: 'Игра остановилась: {what}',
+      fromDisk: 'Эта страница открыта с диска, а браузер не даёт такой странице читать файлы игры. Раздайте эту ' +
+          'папку веб-сервером и откройте страницу оттуда: scripts/web.sh из исходников игры раздаёт её по адресу ' +
+          'http://127.0.0.1:8000/, подойдёт и любой статический веб-сервер (например, «python3 -m http.server», ' +
+          'запущенный в этой папке).',
+      ended: 'Игра закончена.',
+      again: 'Начать заново',
+      full: 'Во весь экран',
+      leave: 'Выйти из полноэкранного режима',
+      window: 'Окно {game}',
+      language: 'Язык игры',
+      browserLanguage: 'как в браузере',
+      bothGames: 'Обе игры',
+      left: 'Левый игрок', right: 'Правый игрок', rock: 'камень', scissors: 'ножницы', paper: 'бумага',
+      'manifest.description': 'Камень, ножницы, бумага вдвоём у одного экрана',
+      'duelpad.description': 'duelpad: камень, ножницы, бумага вдвоём за одной клавиатурой или на сенсорном ' +
+          'экране, в браузере',
+      'duelpad.heading': 'duelpad: камень, ножницы, бумага на клавиатуре',
+      'duelpad.how': 'Нажмите [Enter] (или щёлкните заголовок «Enter - GAME»), чтобы начать партию. Квадрат ' +
+          'становится зелёным, затем жёлтым, красным и синим, каждые 2,3 секунды. Пока он не стал синим, левый ' +
+          'игрок нажимает [Z] (камень), [X] (ножницы) или [C] (бумага), правый — [1], [2] или [3] на цифровой ' +
+          'клавиатуре. Засчитывается только первая клавиша каждого игрока. На синем оба хода показываются и ' +
+          'сравниваются: {>} выиграл левый игрок, {<} выиграл правый, {=} ничья; кто ничего не нажал, получает ' +
+          'отметку «НЕ СХОДИЛ». Счёт зелёным вверху — число выигранных партий. После каждой партии результат ещё ' +
+          'и произносится. [Escape] закрывает игру.',
+      'duelpad.note': 'На сенсорном экране у каждого игрока со своей стороны три кнопки вместо его клавиш (Z, X, C ' +
+          'и 1, 2, 3); касание заголовка начинает партию.',
+      'duelpad.show': 'Показать экранные кнопки',
+      'duelpad.hidden': '(без сенсорного экрана они скрыты).',
+      'duelpick.description': 'duelpick: камень, ножницы, бумага вдвоём одной мышью или на сенсорном экране, в ' +
+          'браузере',
+      'duelpick.heading': 'duelpick: камень, ножницы, бумага мышью',
+      'duelpick.how': 'Щёлкните поле {*} на своей стороне полосы внизу, чтобы начать партию; затем начавший ' +
+          'щёлкает на картинке камень, ножницы или бумагу, а после него то же делает другой игрок. Второй ход ' +
+          'сразу показывает оба хода, результат и счёт: {>} выиграл левый игрок, {<} выиграл правый, {=} ничья. ' +
+          'Счёт зелёным вверху — число выигранных партий. После каждой партии результат ещё и произносится. ' +
+          '[Escape] закрывает игру.',
+      'index.title': 'duelpad и duelpick',
+      'index.description': 'Камень, ножницы, бумага вдвоём за одним компьютером: duelpad на клавиатуре, duelpick ' +
+          'мышью, обе — и на сенсорном экране, в браузере',
+      'index.heading': 'Камень, ножницы, бумага вдвоём за одним компьютером',
+      'index.pad': ', версия для клавиатуры',
+      'index.padHow': 'Нажмите [Enter] (или щёлкните заголовок), чтобы начать партию. Квадрат становится зелёным, ' +
+          'затем жёлтым, красным и синим, каждые 2,3 секунды. Пока он не стал синим, левый игрок нажимает [Z] ' +
+          '(камень), [X] (ножницы) или [C] (бумага), правый — [1], [2] или [3] на цифровой клавиатуре (с ' +
+          'включённым Num Lock или без него). Засчитывается только первая клавиша каждого игрока. На синем оба ' +
+          'хода показываются и сравниваются; кто ничего не нажал, получает отметку «НЕ СХОДИЛ».',
+      'index.pick': ', версия для мыши',
+      'index.pickHow': 'Щёлкните поле {*} на своей стороне полосы, чтобы начать партию; затем начавший выбирает ' +
+          'камень, ножницы или бумагу, а после него то же делает другой. Второй ход сразу показывает оба хода, ' +
+          'результат и счёт.',
+      'index.signs': 'Знак между ходами показывает результат: {>} выиграл левый игрок, {<} выиграл правый, {=} ' +
+          'ничья. Счёт зелёным вверху — число выигранных партий, пока игра открыта. [Escape] закрывает любую из ' +
+          'двух игр.',
+      'index.touch': 'На телефоне и планшете в обе игры играют касаниями, вдвоём одновременно: в duelpick каждое ' +
+          'касание — это щелчок; в duelpad касание заголовка начинает партию, а у каждого игрока со своей стороны ' +
+          'три кнопки для выбора. После первого посещения игры можно установить на главный экран и играть без ' +
+          'сети.',
+    },
     en: {
       'duelpad.heading': 'duelpad: rock, paper, scissors at the keyboard',
       'duelpad.how': 'Press [Enter] (or click the title, “Enter - GAME”) to open a game. The square turns green, ' +
@@ -91,6 +162,7 @@ var duelTexts = (function () {
       browserLanguage: 'wie im Browser eingestellt',
       bothGames: 'Beide Spiele',
       left: 'Linker Spieler', right: 'Rechter Spieler', rock: 'Stein', scissors: 'Schere', paper: 'Papier',
+      'manifest.description': 'Schere, Stein, Papier zu zweit an einem Bildschirm',
       'duelpad.description': 'duelpad: Schere, Stein, Papier für zwei an einer Tastatur oder per Touch, im Browser',
       'duelpad.heading': 'duelpad: Schere, Stein, Papier an der Tastatur',
       'duelpad.how': 'Drücken Sie [Enter] (oder klicken Sie auf den Titel „Enter - GAME“), um ein Spiel zu beginnen. ' +
@@ -171,6 +243,7 @@ var duelTexts = (function () {
       bothGames: 'Les deux jeux',
       left: 'Joueur de gauche', right: 'Joueur de droite', rock: 'pierre', scissors: 'ciseaux', paper: 'feuille',
       choice: '{player} : {gesture}',
+      'manifest.description': 'Pierre, feuille, ciseaux à deux sur un même écran',
       'duelpad.description': 'duelpad : pierre, feuille, ciseaux à deux sur un clavier, ou au toucher, dans le navigateur',
       'duelpad.heading': 'duelpad : pierre, feuille, ciseaux au clavier',
       'duelpad.how': 'Appuyez sur [Entrée] (ou cliquez sur le titre, « Enter - GAME ») pour lancer une partie. Le carré ' +
@@ -251,6 +324,7 @@ var duelTexts = (function () {
       rock: "piedra",
       scissors: "tijera",
       paper: "papel",
+      "manifest.description": "Piedra, papel o tijera para dos en una misma pantalla",
       "duelpad.description": "duelpad: piedra, papel o tijera para dos en un teclado, o táctil, en el navegador",
       "duelpad.heading": "duelpad: piedra, papel o tijera con el teclado",
       "duelpad.how": "Pulsa [Enter] (o haz clic en el título, «Enter - GAME») para abrir una partida. El cuadrado se pone verde, luego amarillo, rojo y azul, cada 2,3 segundos. Antes del azul, el jugador de la izquierda pulsa [Z] (piedra), [X] (tijera) o [C] (papel), el de la derecha [1], [2] o [3] del teclado numérico. Solo cuenta la primera tecla de cada uno. En azul se muestran y juzgan las dos elecciones: {>} gana la izquierda, {<} gana la derecha, {=} empate; quien no pulsó nada queda marcado «NO JUGÓ». Los marcadores, en verde arriba, cuentan las partidas ganadas. Tras cada partida el resultado también se dice en voz alta. [Escape] termina el juego.",
@@ -308,6 +382,7 @@ var duelTexts = (function () {
       rock: "sasso",
       scissors: "forbice",
       paper: "carta",
+      "manifest.description": "Sasso, carta, forbice in due sullo stesso schermo",
       "duelpad.description": "duelpad: sasso, carta, forbice in due su una tastiera, o al tocco, nel browser",
       "duelpad.heading": "duelpad: sasso, carta, forbice alla tastiera",
       "duelpad.how": "Premi [Invio] (o fai clic sul titolo, «Enter - GAME») per aprire una partita. Il quadrato diventa verde, poi giallo, rosso e blu, a 2,3 secondi di distanza. Prima del blu il giocatore di sinistra preme [Z] (sasso), [X] (forbice) o [C] (carta), quello di destra [1], [2] o [3] del tastierino numerico. Conta solo il primo tasto di ciascuno. Al blu le due scelte vengono mostrate e giudicate: {>} vince la sinistra, {<} vince la destra, {=} pareggio; chi non ha premuto nulla è segnato «NON GIOCA». I punteggi, in verde in alto, contano le partite vinte. Dopo ogni partita il risultato viene anche detto a voce. [Esc] chiude il gioco (tasto Escape).",
@@ -365,6 +440,7 @@ var duelTexts = (function () {
       rock: "pedra",
       scissors: "tesoura",
       paper: "papel",
+      "manifest.description": "Pedra, papel, tesoura a dois no mesmo ecrã",
       "duelpad.description": "duelpad: pedra, papel, tesoura a dois num teclado, ou por toque, no navegador",
       "duelpad.heading": "duelpad: pedra, papel, tesoura no teclado",
       "duelpad.how": "Carregue em [Enter] (ou clique no título, «Enter - GAME») para abrir um jogo. O quadrado fica verde, depois amarelo, vermelho e azul, a 2,3 segundos de intervalo. Antes do azul, o jogador da esquerda carrega em [Z] (pedra), [X] (tesoura) ou [C] (papel), o da direita em [1], [2] ou [3] do teclado numérico. Só conta a primeira tecla de cada um. No azul as duas escolhas são mostradas e julgadas: {>} ganha a esquerda, {<} ganha a direita, {=} empate; quem não carregou em nada fica marcado «NÃO JOGOU». As pontuações, a verde no topo, contam os jogos ganhos. Depois de cada jogo o resultado também é dito em voz alta. [Escape] termina o jogo.",
@@ -422,6 +498,7 @@ var duelTexts = (function () {
       rock: "kamień",
       scissors: "nożyce",
       paper: "papier",
+      "manifest.description": "Papier, kamień, nożyce we dwoje przy jednym ekranie",
       "duelpad.description": "duelpad: papier, kamień, nożyce we dwoje przy jednej klawiaturze albo dotykiem, w przeglądarce",
       "duelpad.heading": "duelpad: papier, kamień, nożyce na klawiaturze",
       "duelpad.how": "Naciśnij [Enter] (albo kliknij tytuł, „Enter - GAME”), aby zacząć grę. Kwadrat zmienia kolor na zielony, potem żółty, czerwony i niebieski, co 2,3 sekundy. Zanim zrobi się niebieski, lewy gracz naciska [Z] (kamień), [X] (nożyce) lub [C] (papier), prawy [1], [2] lub [3] na klawiaturze numerycznej. Liczy się tylko pierwszy klawisz każdego gracza. Przy niebieskim oba wybory są pokazane i ocenione: {>} wygrał lewy gracz, {<} wygrał prawy, {=} remis; gracz, który nic nie nacisnął, dostaje „BRAK RUCHU”. Wyniki, na zielono u góry, liczą wygrane gry. Po każdej grze wynik jest też odczytywany. [Escape] kończy grę.",
@@ -479,6 +556,7 @@ var duelTexts = (function () {
       rock: "камінь",
       scissors: "ножиці",
       paper: "папір",
+      "manifest.description": "Камінь, ножиці, папір удвох біля одного екрана",
       "duelpad.description": "duelpad: камінь, ножиці, папір удвох за однією клавіатурою або дотиком, у браузері",
       "duelpad.heading": "duelpad: камінь, ножиці, папір на клавіатурі",
       "duelpad.how": "Натисніть [Enter] (або клацніть заголовок «Enter - GAME»), щоб почати гру. Квадрат стає зеленим, потім жовтим, червоним і синім, з проміжком 2,3 секунди. Поки він не став синім, лівий гравець натискає [Z] (камінь), [X] (ножиці) або [C] (папір), правий — [1], [2] або [3] на цифровій клавіатурі. Зараховується лише перша клавіша кожного. На синьому обидва вибори показано й оцінено: {>} виграв лівий гравець, {<} виграв правий, {=} нічия; хто нічого не натиснув, отримує «НЕ ПОХОДИВ». Рахунок зеленим угорі лічить виграні ігри. Після кожної гри результат ще й промовляється. [Escape] завершує гру.",
@@ -511,23 +589,6 @@ var duelTexts = (function () {
   };
   // clang-format on
 
-  function stored() {
-    try {
-      return localStorage.getItem(storageKey) || '';
-    } catch (e) {
-      return '';  // storage refused: the browser's languages
-    }
-  }
-  var chosen = stored();
-  if (languages.indexOf(chosen) < 0) chosen = '';
-  var language = (function () {
-    var wanted = chosen ? [chosen] : navigator.languages || [navigator.language || ''];
-    for (var i = 0; i < wanted.length; i++) {
-      var primary = String(wanted[i]).split(/[-_]/)[0].toLowerCase();
-      if (languages.indexOf(primary) >= 0) return primary;
-    }
-    return 'ru';
-  })();
   var table = tables[language] || {};
 
   function fill(line, values) {
@@ -589,5 +650,8 @@ var duelTexts = (function () {
   }
   apply();
 
-  return { language: language, chosen: chosen, storageKey: storageKey, text: text, has: has, count: count };
+  return {
+    language: language, chosen: duelLanguage.chosen, storageKey: duelLanguage.storageKey, text: text, has: has,
+    count: count,
+  };
 })();

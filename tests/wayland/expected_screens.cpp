@@ -50,6 +50,14 @@ forms::DecodedImage DuelpadGameEnd(int dpi, forms::WORD left, forms::WORD right)
   });
 }
 
+forms::DecodedImage AfterKeys(Program program, int dpi, int screen_width, int screen_height,
+                              const std::vector<forms::WORD>& keys) {
+  return Screen(program, dpi, [&] {
+    forms::headless::SetScreenSize(screen_width, screen_height);
+    for (const forms::WORD key : keys) forms::headless::PressKey(key);
+  });
+}
+
 forms::DecodedImage DuelpickAfter(int dpi, const std::vector<Press>& presses) {
   return Screen(Program::kDuelpick, dpi, [&] { PressAll(dpi, presses); });
 }

@@ -17,6 +17,10 @@ enum class Program { kDuelpad, kDuelpick };
 forms::DecodedImage FirstScreen(Program program, int dpi);
 // The keyboard edition once a game opened with Enter, with `left` and `right` pressed, has ended.
 forms::DecodedImage DuelpadGameEnd(int dpi, forms::WORD left, forms::WORD right);
+// The edition after `keys`, pressed one after another, on a screen of `screen_width` × `screen_height`
+// device pixels (which the window covers in full screen).
+forms::DecodedImage AfterKeys(Program program, int dpi, int screen_width, int screen_height,
+                              const std::vector<forms::WORD>& keys);
 // The mouse edition after left presses at design points; a press marked true is the second of a double
 // click.
 struct Press {

@@ -104,6 +104,7 @@ inline constexpr unsigned kNumLock = 69;
 inline constexpr unsigned kKeypad1 = 79;
 inline constexpr unsigned kKeypad2 = 80;
 inline constexpr unsigned kKeypad3 = 81;
+inline constexpr unsigned kF11 = 87;
 }  // namespace evdev
 
 }  // namespace e2e::wayland

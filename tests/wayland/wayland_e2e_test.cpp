@@ -261,6 +261,43 @@ TEST_P(WaylandTest, DuelpickGamePlayedWithPressesAndADoubleClick) {
   ASSERT_NO_FATAL_FAILURE(ExpectCloseEnds());
 }
 
+// ---- Full screen ----
+
+// F11 makes the window cover the output, and the game is drawn on it at the largest scale at which it fits,
+// centred, the form's colour around it: the whole output shows what the layer draws on a screen of the
+// output's size. F11 again gives back the designed window, at the output's scale, drawn anew.
+TEST_P(WaylandTest, F11FillsTheOutputAndGivesTheDesignedWindowBack) {
+  for (const FirstFrameCase& c : kFirstFrames) {
+    SCOPED_TRACE(c.name);
+    Box window;
+    ASSERT_NO_FATAL_FAILURE(Launch(c.name, Folder(), &window));
+    ExpectShows(window, ToPicture(FirstScreen(c.program, Dpi())), kWindowTimeout, "the first frame");
+
+    ASSERT_TRUE(input_->Key(evdev::kF11));
+    const Box output{0, 0, sway_->LayoutWidth(), sway_->LayoutHeight()};
+    std::vector<View> views;
+    ASSERT_TRUE(PollUntil([&] {
+      views = sway_->ViewsOf(program_->Pid());
+      return views.size() == 1 && views[0].rect == output;
+    }, kReactionTimeout)) << "F11 did not make the window cover the output";
+    const Picture whole =
+        ToPicture(AfterKeys(c.program, Dpi(), Sway::kWidth, Sway::kHeight, {forms::VK_F11}));
+    ASSERT_EQ(whole.Width(), Sway::kWidth);
+    ExpectShows(output, whole, kReactionTimeout, "the game on the whole output");
+
+    ASSERT_TRUE(input_->Key(evdev::kF11));
+    ASSERT_TRUE(PollUntil([&] {
+      views = sway_->ViewsOf(program_->Pid());
+      return views.size() == 1 && views[0].rect.Width() == c.width && views[0].rect.Height() == c.height;
+    }, kReactionTimeout)) << "F11 again did not give back the designed window";
+    const Picture back =
+        ToPicture(AfterKeys(c.program, Dpi(), Sway::kWidth, Sway::kHeight, {forms::VK_F11, forms::VK_F11}));
+    ExpectShows(views[0].rect, back, kReactionTimeout, "the window after full screen");
+    ASSERT_NO_FATAL_FAILURE(ExpectEscapeEnds());
+    program_.reset();
+  }
+}
+
 // ---- The error box ----
 
 TEST_P(WaylandTest, ErrorBoxForAMissingPictureAtTheOutputScale) {

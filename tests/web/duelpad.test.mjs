@@ -101,8 +101,12 @@ describe('duelpad in a browser', () => {
     const links = await index.$$eval('a', (as) => as.map((a) => a.getAttribute('href')));
     assert.deepEqual(links, ['duelpad.html', 'duelpick.html']);
     const text = await index.evaluate(() => document.body.innerText);
-    assert.match(text, /Press Enter \(or click the title\) to open a game/);
-    assert.match(text, /Click the \* box on your side of the bar to open a game/);
+    // In Russian, the language the tests' browser asks for, every text marked as Russian.
+    assert.match(text, /Нажмите Enter \(или щёлкните заголовок\), чтобы начать партию/);
+    assert.match(text, /Щёлкните поле \* на своей стороне полосы, чтобы начать партию/);
+    assert.deepEqual(await index.evaluate(() => [document.documentElement.lang, document.title,
+      ...[...document.querySelectorAll('[data-text]:not(meta)')].map((e) => e.lang)]),
+    ['ru', 'duelpad и duelpick', ...Array(7).fill('ru')]);
     await index.close();
   });
 

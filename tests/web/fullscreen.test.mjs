@@ -57,7 +57,7 @@ describe('full screen in a browser', () => {
     const covering = await canvasOrigin(page);
     assert.deepEqual([covering.x, covering.y, covering.width, covering.height], [0, 0, kScreen.width, kScreen.height],
       'the canvas covers the screen');
-    assert.equal(await page.$eval('#full', (b) => b.textContent), 'Leave full screen');
+    assert.equal(await page.$eval('#full', (b) => b.textContent), 'Выйти из полноэкранного режима');
 
     const l = layout();
     const start = await Picture.of(page);
@@ -87,7 +87,7 @@ describe('full screen in a browser', () => {
     await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 });
     await waitForCanvasSize(page, kClient.width, kClient.height);
     assert.deepEqual(await canvasOrigin(page), windowed, 'the game is back at its place and size');
-    assert.equal(await page.$eval('#full', (b) => b.textContent), 'Full screen');
+    assert.equal(await page.$eval('#full', (b) => b.textContent), 'Во весь экран');
     // Presses reach the design's pixels again: the right player opens and picks, a draw.
     const origin = await canvasOrigin(page);
     for (const [p, button] of [[kRightStart, 'left'], [kPaper, 'left'], [kPaper, 'middle']]) {
@@ -112,7 +112,7 @@ describe('full screen in a browser', () => {
     await page.waitForSelector('#ended:not([hidden])', { timeout: 5000 });
     await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 });
     assert.equal(await page.$('canvas#form'), null, 'the game has ended');
-    assert.equal(await page.$eval('#full', (b) => b.textContent), 'Full screen');
+    assert.equal(await page.$eval('#full', (b) => b.textContent), 'Во весь экран');
     assert.deepEqual(page.errors, []);
     await page.close();
   });

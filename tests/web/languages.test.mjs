@@ -1,7 +1,8 @@
 // Each player's language in the browser: the browser's languages (navigator.languages, set before the
 // page's scripts run) choose the game's, the first the game speaks; the page's chooser overrides them and is
 // remembered (localStorage) from one visit to the next. The caption, the sentence the live region says and
-// the live region's lang follow; a browser asking only for languages the game lacks gets Russian.
+// the live region's lang follow; a browser asking only for languages the game lacks gets Russian, the page's
+// own texts too.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { click, newPage, siteAndBrowser, waitForFirstFrame } from './support.mjs';
@@ -137,15 +138,21 @@ describe('the game language in the browser', () => {
     await page.close();
   });
 
-  test('under Russian the page keeps its own texts', async () => {
+  test('under Russian the page speaks Russian, and every text carries ru', async () => {
     const page = await pageAsking(site.browser, ['ru-RU']);
     await page.goto(`${site.server.address}/duelpad.html`);
     const russian = await pageTexts(page);
-    assert.match(russian.how.text, /^Press Enter .*НЕ СХОДИЛ/s);
+    assert.match(russian.how.text, /^Нажмите Enter .*«Enter - GAME».*НЕ СХОДИЛ.*Escape закрывает игру\.$/s);
     assert.deepEqual({ ...russian, how: russian.how.lang }, {
-      how: 'en', html: 'en', full: { text: 'Full screen', lang: 'en' },
-      controls: controlLabels('en', 'Left player', 'Right player', ['rock', 'scissors', 'paper']),
+      how: 'ru', html: 'ru', full: { text: 'Во весь экран', lang: 'ru' },
+      controls: controlLabels('ru', 'Левый игрок', 'Правый игрок', ['камень', 'ножницы', 'бумага']),
     });
+    // No English is left on the page but the games' names, the keys and the texts the game draws in English.
+    const english = await page.evaluate(() => [...document.querySelectorAll('body *')]
+      .filter((e) => !e.closest('[hidden], script, option') && e.children.length === 0 &&
+              /[A-Za-z]{3}/.test(e.textContent.replace(/duelpad|duelpick|Enter - GAME|Enter|Escape|Num Lock/g, '')))
+      .map((e) => e.textContent));
+    assert.deepEqual(english, []);
     await page.close();
   });
 });

@@ -14,6 +14,10 @@ import { click, faults, openPage, pressKey, siteAndBrowser, siteDir, waitForFirs
 // How long the page waits for a byte before it gives a request up (gameIdleLimit in game.html.in).
 const kIdleLimit = 15000;
 
+// A count as the pages write it in Russian, the language the tests' browser asks for: thousands apart by a
+// no-break space.
+const grouped = (n) => String(n).replace(/\B(?=(\d{3})+$)/g, '\u00a0');
+
 const text = (page, selector) => page.$eval(selector, (element) => (element.hidden ? null : element.textContent));
 
 async function errorBoxText(page, timeout) {
@@ -52,10 +56,11 @@ describe('the game pages', () => {
   test('the waiting text names what is on its way, with the bytes so far; Escape then ends the game', async () => {
     const cases = [
       { file: '/key.bmp', page: 'duelpick.html', fault: faults.hold(10000),
-        says: new RegExp(`key\\.bmp \\(10,000 bytes of ${bmpSize.toLocaleString('en')} so far\\)`) },
-      { file: '/tahoma.ttf', page: 'duelpad.html', fault: faults.hold(4096), says: /tahoma\.ttf \(4,096 bytes of [\d,]+ so far\)/ },
-      { file: '/duelpad.wasm', page: 'duelpad.html', fault: faults.hold(0), says: /duelpad\.wasm \(0 bytes so far\)/ },
-      { file: '/duelpick.js', page: 'duelpick.html', fault: faults.hold(0), says: /duelpick\.js/ },
+        says: new RegExp(`^Игра загружается, ждём: .*key\\.bmp \\(пока 10\u00a0000 из ${grouped(bmpSize)} байт\\)`) },
+      { file: '/tahoma.ttf', page: 'duelpad.html', fault: faults.hold(4096),
+        says: /tahoma\.ttf \(пока 4\u00a0096 из [\d\u00a0]+ байт\)/ },
+      { file: '/duelpad.wasm', page: 'duelpad.html', fault: faults.hold(0), says: /duelpad\.wasm \(пока 0 байт\)/ },
+      { file: '/duelpick.js', page: 'duelpick.html', fault: faults.hold(0), says: /^Игра загружается, ждём: duelpick\.js/ },
     ];
     for (const c of cases) {
       site.server.overrides[c.file] = c.fault;
@@ -74,8 +79,8 @@ describe('the game pages', () => {
   test('a slow key.bmp: the bytes count up, the picture comes and the waiting text goes', async () => {
     site.server.overrides['/key.bmp'] = faults.slow(200000);
     const page = await openPage(site.browser, site.server.address, 'duelpick.html');
-    await waitForText(page, '#waiting', /key\.bmp \((200,000|400,000) bytes/);
-    await waitForText(page, '#waiting', /key\.bmp \((400,000|600,000) bytes/);
+    await waitForText(page, '#waiting', /key\.bmp \(пока (200|400)\u00a0000 из/);
+    await waitForText(page, '#waiting', /key\.bmp \(пока (400|600)\u00a0000 из/);
     await waitForFirstFrame(page);
     assert.equal(await text(page, '#waiting'), null);
     delete site.server.overrides['/key.bmp'];
@@ -122,10 +127,10 @@ describe('the game pages', () => {
 
   test('without its module or script the page says so; a mistyped module still plays', async () => {
     const cases = [
-      { file: '/duelpad.wasm', with: null, says: /module, duelpad\.wasm, could not be had \(Not Found\)/ },
-      { file: '/duelpad.wasm', with: Buffer.from('<!doctype html>'), says: /module, duelpad\.wasm, could not be had/ },
-      { file: '/duelpad.wasm', with: faults.cut(1000), says: /could not be had \(The transfer was cut off\)/ },
-      { file: '/duelpad.js', with: null, says: /script, duelpad\.js, could not be had/ },
+      { file: '/duelpad.wasm', with: null, says: /^Не удалось загрузить игру: её модуль duelpad\.wasm недоступен \(Not Found\)\.$/ },
+      { file: '/duelpad.wasm', with: Buffer.from('<!doctype html>'), says: /её модуль duelpad\.wasm недоступен/ },
+      { file: '/duelpad.wasm', with: faults.cut(1000), says: /недоступен \(Передача оборвалась\)/ },
+      { file: '/duelpad.js', with: null, says: /^Не удалось загрузить игру: её скрипт duelpad\.js недоступен\.$/ },
       { file: '/duelpad.wasm', with: faults.mistype('application/octet-stream'), says: null },
     ];
     for (const c of cases) {
@@ -148,14 +153,14 @@ describe('the game pages', () => {
     for (const name of ['duelpad.html', 'duelpick.html']) {
       const page = await openPage(site.browser, pathToFileURL(siteDir).href, name);
       const said = await waitForText(page, '#problem', /scripts\/web\.sh/);
-      assert.match(said, /any static web server/, name);
+      assert.match(said, /^Эта страница открыта с диска.*любой статический веб-сервер/, name);
       assert.equal(await text(page, '#waiting'), null, name);
       assert.deepEqual(page.errors, [], name);
       await page.close();
     }
   });
 
-  test('each page names its game, tells how to play, and marks the language of its Cyrillic texts', async () => {
+  test('each page names its game and tells how to play, in Russian, and marks the language of its texts', async () => {
     for (const name of ['duelpad', 'duelpick']) {
       const page = await openPage(site.browser, site.server.address, `${name}.html`);
       const facts = await page.evaluate(() => {
@@ -164,15 +169,17 @@ describe('the game pages', () => {
           /[А-Яа-яЁё]/.test(e.textContent));
         return {
           heading: document.querySelector('h1').textContent,
-          label: canvas.getAttribute('aria-label'),
+          label: [canvas.getAttribute('aria-label'), canvas.lang],
+          html: document.documentElement.lang,
           described: document.getElementById(canvas.getAttribute('aria-describedby'))?.textContent || '',
           unmarked: russian.filter((e) => !['ru', 'uk'].includes(e.closest('[lang]').lang)).map((e) => e.textContent),
           live: document.querySelector('[aria-live="polite"]')?.lang,
         };
       });
-      assert.match(facts.heading, new RegExp(name), name);
-      assert.match(facts.label, new RegExp(name), name);
-      assert.match(facts.described, /Escape/, name);
+      assert.match(facts.heading, new RegExp(`^${name}: камень, ножницы, бумага `), name);
+      assert.deepEqual(facts.label, [`Окно ${name}`, 'ru'], name);
+      assert.equal(facts.html, 'ru', name);
+      assert.match(facts.described, /^(Нажмите|Щёлкните) .* Escape закрывает игру\.$/s, name);
       assert.deepEqual(facts.unmarked, [], `${name}: Cyrillic text outside lang="ru" (or "uk")`);
       assert.equal(facts.live, 'ru', name);
       await page.close();

@@ -42,7 +42,6 @@ describe('the site', () => {
     assert.deepEqual(manifest.errors, [], 'the browser reads it without complaint');
     assert.equal(id, `${site.server.address}/`, 'the id: the site\'s folder');
     const data = JSON.parse(manifest.data);
-    assert.equal(data.name, 'duelpad and duelpick');
     assert.equal(data.display, 'standalone');
     assert.deepEqual(data.icons.map((i) => [i.sizes, i.purpose ?? 'any']),
       [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']]);
@@ -80,6 +79,47 @@ describe('the site', () => {
       assert.ok(screenshot.label, screenshot.src);
     }
     await page.close();
+  });
+
+  // The manifest a page links is the one in its language, written from the pages' texts; without its scripts
+  // the page links the site's own, in English.
+  test('the manifest\'s name, description and screenshots\' labels in the page\'s language', async () => {
+    const english = { name: 'duelpad and duelpick', description: 'Rock, paper, scissors for two people at one screen',
+      labels: ['duelpad, the keyboard edition', 'duelpick, the mouse edition'] };
+    const cases = [
+      { languages: null, page: 'index.html', file: 'manifest.webmanifest', lang: undefined, ...english },
+      { languages: ['en-GB'], page: 'duelpad.html', file: 'manifest.en.webmanifest', lang: 'en', ...english },
+      { languages: ['ru'], page: 'duelpick.html', file: 'manifest.ru.webmanifest', lang: 'ru',
+        name: 'duelpad и duelpick', description: 'Камень, ножницы, бумага вдвоём у одного экрана',
+        labels: ['duelpad, версия для клавиатуры', 'duelpick, версия для мыши'] },
+      { languages: ['ja', 'de-CH'], page: 'index.html', file: 'manifest.de.webmanifest', lang: 'de',
+        name: 'duelpad und duelpick', description: 'Schere, Stein, Papier zu zweit an einem Bildschirm',
+        labels: ['duelpad, die Tastaturausgabe', 'duelpick, die Mausausgabe'] },
+    ];
+    for (const c of cases) {
+      const page = await newPage(site.browser);
+      if (c.languages) {
+        await page.evaluateOnNewDocument((list) => {
+          Object.defineProperty(Navigator.prototype, 'languages', { get: () => list, configurable: true });
+        }, c.languages);
+      } else {
+        await page.setJavaScriptEnabled(false);
+      }
+      await page.goto(`${site.server.address}/${c.page}`);
+      const session = await page.createCDPSession();
+      const manifest = await session.send('Page.getAppManifest');
+      await session.detach();
+      const what = `${c.page} asking for ${c.languages ?? 'nothing, without scripts'}`;
+      assert.equal(manifest.url, `${site.server.address}/${c.file}`, what);
+      assert.deepEqual(manifest.errors, [], what);
+      const data = JSON.parse(manifest.data);
+      assert.deepEqual({ name: data.name, short: data.short_name, description: data.description, lang: data.lang,
+                         labels: data.screenshots.map((s) => s.label), id: data.id, start: data.start_url },
+                       { name: c.name, short: 'duelpad', description: c.description, lang: c.lang, labels: c.labels,
+                         id: './', start: 'index.html' }, what);
+      assert.deepEqual(page.errors, [], what);
+      await page.close();
+    }
   });
 
   const slowLoads = [

@@ -68,12 +68,14 @@ describe('both games on touch screens', () => {
         assert.ok(place.canvas.left >= 0 && place.canvas.right <= place.viewport.width + 0.01, 'inside the screen');
         assert.ok(place.canvas.top >= 0 && place.canvas.bottom <= place.viewport.height + 0.01, 'inside the screen');
         // The room's width or its height is taken, the other in proportion: short of it only by the
-        // density's rounding to whole pixels per inch and the edges' to whole device pixels.
+        // density's rounding to whole pixels per inch and the edges' to whole device pixels, which may
+        // also take it past a room of a fraction of a device pixel by less than half of one.
         const fit = Math.min(place.room.width / game.width, place.room.height / game.height);
         for (const side of ['width', 'height']) {
           const ideal = game[side] * fit;
           const slack = game[side] / (96 * place.ratio) + 1 / place.ratio;
-          assert.ok(place.canvas[side] <= ideal + 0.01 && place.canvas[side] >= ideal - slack,
+          const over = Math.min(0.5, Math.ceil(ideal * place.ratio) - ideal * place.ratio) / place.ratio;
+          assert.ok(place.canvas[side] <= ideal + over + 0.01 && place.canvas[side] >= ideal - slack,
             `${side} ${place.canvas[side]}, ideally ${ideal}`);
         }
         // One pixel of the canvas for each pixel of the screen.
@@ -155,13 +157,13 @@ describe('both games on touch screens', () => {
     };
     const before = await Picture.of(page);
     // Nothing counts before a game opens.
-    await touch(page, [control('Left player: paper')]);
+    await touch(page, [control('Левый игрок: бумага')]);
     await touch(page, [at(place, game, 300, 20)]);
     await settled(page);
     assert.deepEqual(await square(), colours.green, 'the tap on the title opened a game');
     // Left rock and right scissors at the same moment; later touches of a side do not count.
-    await touch(page, [control('Left player: rock'), control('Right player: scissors')]);
-    await touch(page, [control('Left player: paper'), control('Right player: rock')]);
+    await touch(page, [control('Левый игрок: камень'), control('Правый игрок: ножницы')]);
+    await touch(page, [control('Левый игрок: бумага'), control('Правый игрок: камень')]);
     await page.waitForFunction((w) => {
       const canvas = document.querySelector('canvas#form');
       const s = canvas.width / w;
@@ -186,8 +188,9 @@ describe('both games on touch screens', () => {
         look: [style.backgroundColor, style.color, style.borderColor, style.outlineStyle, style.boxShadow].join() };
     }));
     const names = (await controls()).map((c) => `${c.tag} ${c.name}`);
-    assert.deepEqual(names, ['rock', 'scissors', 'paper'].map((c) => `BUTTON Left player: ${c}`)
-      .concat(['rock', 'scissors', 'paper'].map((c) => `BUTTON Right player: ${c}`)));
+    // Named in the page's language, Russian in the tests' browser.
+    assert.deepEqual(names, ['камень', 'ножницы', 'бумага'].map((c) => `BUTTON Левый игрок: ${c}`)
+      .concat(['камень', 'ножницы', 'бумага'].map((c) => `BUTTON Правый игрок: ${c}`)));
     const place = await placement(page);
     await touch(page, [centre(place.controls[0])]);
     await settled(page);
@@ -200,7 +203,7 @@ describe('both games on touch screens', () => {
       window.keysSeen = [];
       document.addEventListener('keydown', (e) => window.keysSeen.push(e.code), { capture: true });
     });
-    await page.focus('[aria-label="Right player: paper"]');
+    await page.focus('[aria-label="Правый игрок: бумага"]');
     await page.keyboard.press('Enter');
     await settled(page);
     assert.deepEqual(await page.evaluate(() => window.keysSeen), ['Enter', 'Numpad3']);
@@ -215,7 +218,7 @@ describe('both games on touch screens', () => {
     const page = await openGame(site.browser, site.server.address, 'duelpad.html', { width: 1000, height: 700 });
     const shown = () => page.$$eval('.controls', (groups) => groups.map((g) => getComputedStyle(g).display !== 'none'));
     assert.deepEqual(await shown(), [false, false]);
-    assert.match(await page.$eval('#controls-note', (p) => p.textContent), /Show the on-screen controls/);
+    assert.match(await page.$eval('#controls-note', (p) => p.textContent), /Показать экранные кнопки/);
     await page.click('#show-controls');
     assert.deepEqual(await shown(), [true, true]);
     await page.close();
