@@ -18,6 +18,9 @@ set(forms_floors
   web         4
   headless    4
   template    4
+  link_asio   4   # the message links, one a platform
+  link_winhttp 4
+  link_web    4
 )
 
 if(NOT FORMS_DIR OR NOT IS_DIRECTORY "${FORMS_DIR}")

@@ -10,8 +10,9 @@ packages=(
   # the layer: a window through SDL2 (on Wayland shown through Wayland's client library), text through
   # FreeType and fontconfig (its fc-match program finds the face), Tahoma from Wine's fonts
   libsdl2-dev libwayland-dev libfreetype-dev libfontconfig-dev fontconfig fonts-wine
-  # play across two screens: SHA-256 and the secure generator of Linux builds (OpenSSL's libcrypto)
-  libssl-dev
+  # play across two screens: SHA-256 and the secure generator of Linux builds (OpenSSL's libcrypto), the
+  # WebSocket client and server (Boost.Beast and Asio, header-only)
+  libssl-dev libboost1.81-dev
   # tests, the decoder's fuzzing (clang) and the benchmarks; the faces the text tests draw with, each named
   # by its file
   libgtest-dev libgmock-dev libbenchmark-dev clang fonts-dejavu-core fonts-dejavu-extra fonts-liberation2

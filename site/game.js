@@ -165,10 +165,14 @@
         read: gameRead,
         liveRegion: announce,
         languages: [language],
+        // A room to create or join (netplay.js), and the program's output, where the room's link comes.
+        arguments: duelNet.arguments(),
+        print: duelNet.print,
         // Also when the program ends before its window is open: the run is then never instantiated.
         onHalt: function () {
           thisRun.cancelled = true;
           if (loading === thisRun) loading = null;
+          duelNet.ended();
           canvas.remove();
           end();
         },

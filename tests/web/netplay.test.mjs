@@ -1,0 +1,338 @@
+// Playing with someone elsewhere in the browser. The page side against the tests' static server: the
+// address that creates or joins a room, the link shown with its Copy button, the status line that stays
+// text whatever the caption holds. Then whole games against duelserver on 127.0.0.1 serving the built site:
+// two pages, one creating a room and the other opening its link, play duelpad and duelpick, their canvases
+// compared after each reveal; each player's keys and on-screen buttons count for their own side; a page
+// whose connection drops comes back to its seat by itself (the second page reaches the server through a
+// relay of the test's that can cut its connections).
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import net from 'node:net';
+import { after, before, describe, test } from 'node:test';
+import {
+  Picture, click, colours, launch, newPage, pressKey, settled, siteAndBrowser, siteDir, waitForFirstFrame,
+} from './support.mjs';
+
+const kCode = 'abcdefghijklmnopqrstuvwxyz'.slice(0, 26);
+const kLinkPattern = /^http:\/\/127\.0\.0\.1:\d+\/duel(pad|pick)\.html#room=[a-z2-7]{26}$/;
+
+// The page's network part as it stands.
+function netState(page) {
+  return page.evaluate(() => {
+    const status = document.getElementById('net-status');
+    return {
+      status: status.textContent,
+      statusElements: status.children.length,
+      shareShown: !document.getElementById('net-share').hidden,
+      link: document.getElementById('net-link').value,
+      createShown: !document.getElementById('net-create').hidden,
+      copied: document.getElementById('net-copied').textContent,
+      focused: document.activeElement && document.activeElement.id,
+      selected: (() => {
+        const field = document.getElementById('net-link');
+        return field.value.slice(field.selectionStart, field.selectionEnd);
+      })(),
+    };
+  });
+}
+
+describe('the page side of playing elsewhere', () => {
+  const site = siteAndBrowser();
+
+  test('an address with no room code in it says so, as text, and the game plays at one computer', async () => {
+    const planted = encodeURIComponent('<img id=planted src=x onerror="window.planted=1">');
+    const page = await newPage(site.browser);
+    await page.goto(`${site.server.address}/duelpad.html#room=${planted}`);
+    await waitForFirstFrame(page);
+    const state = await netState(page);
+    assert.match(state.status, /holds no room/);
+    assert.equal(state.statusElements, 0);
+    assert.ok(state.createShown, 'the page still offers to create a room');
+    assert.equal(await page.evaluate(() => !!document.getElementById('planted') || !!window.planted), false);
+    await page.close();
+  });
+
+  test('the button starts the page again creating a room; the start page links each game that way', async () => {
+    const page = await newPage(site.browser);
+    await page.goto(`${site.server.address}/duelpick.html`);
+    await waitForFirstFrame(page);
+    await page.click('#net-create');
+    // The page starts again (the address's change alone is a navigation of its own, within the page).
+    await page.waitForFunction(() => location.hash === '#create' && document.getElementById('net-status')?.textContent,
+      { timeout: 15000 });
+    await waitForFirstFrame(page);
+    const state = await netState(page);
+    assert.equal(state.createShown, false);
+    assert.ok(state.status.length > 0, 'the status line says what the page waits for');
+    await page.goto(`${site.server.address}/index.html`);
+    const links = await page.$$eval('a.net', (all) => all.map((a) => a.getAttribute('href')));
+    assert.deepEqual(links, ['duelpad.html#create', 'duelpick.html#create']);
+    await page.close();
+  });
+
+  // The caption may carry a detail that came over the network (a reason, a fault): the status line shows
+  // it as the text it is.
+  test('the status line follows the caption as text, never as markup', async () => {
+    const page = await newPage(site.browser);
+    await page.goto(`${site.server.address}/duelpad.html#create`);
+    await waitForFirstFrame(page);
+    const detail = 'peer fault: <img id="planted" src="x" onerror="window.planted=1"><b>bold</b>';
+    await page.evaluate((text) => { document.title = text; }, detail);
+    await settled(page);
+    const state = await netState(page);
+    assert.equal(state.status, detail);
+    assert.equal(state.statusElements, 0);
+    assert.equal(await page.evaluate(() => !!document.getElementById('planted') || !!window.planted), false);
+    await page.close();
+  });
+
+  // The link, once the program prints it: shown, and copied to the clipboard where the page may write it,
+  // else selected in its field for the player to copy. Only a room's link of this page's creation is shown.
+  test('the link to share and its Copy button, with the clipboard and without', async () => {
+    for (const clipboard of [true, false]) {
+      const context = await site.browser.createBrowserContext();
+      if (clipboard) {
+        await context.overridePermissions(site.server.address, ['clipboard-read', 'clipboard-write',
+          'clipboard-sanitized-write']);
+      }
+      const page = await context.newPage();
+      await page.goto(`${site.server.address}/duelpad.html#create`);
+      await waitForFirstFrame(page);
+      if (!clipboard) await page.evaluate(() => { Object.defineProperty(navigator, 'clipboard', { value: undefined }); });
+      const link = `${site.server.address}/duelpad.html#room=${kCode}`;
+      await page.evaluate(() => duelNet.print('<b>not a link</b>'));
+      assert.equal((await netState(page)).shareShown, false, 'a line that is no link is not shown');
+      await page.evaluate((line) => duelNet.print(line), link);
+      let state = await netState(page);
+      assert.ok(state.shareShown);
+      assert.equal(state.link, link);
+      await page.click('#net-copy');
+      await page.waitForFunction(() => document.getElementById('net-copied').textContent !== '');
+      state = await netState(page);
+      if (clipboard) {
+        assert.match(state.copied, /copied/);
+        assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
+      } else {
+        assert.match(state.copied, /selected/);
+        assert.equal(state.focused, 'net-link');
+        assert.equal(state.selected, link);
+      }
+      await context.close();
+    }
+  });
+});
+
+// --- Whole games against duelserver. ---
+
+// The server program: DUEL_SERVER, else the native build's.
+const serverProgram = process.env.DUEL_SERVER || new URL('../../build/dev/duelserver/duelserver', import.meta.url).pathname;
+
+// A free port on 127.0.0.1, found by binding one and letting it go.
+async function freePort() {
+  const probe = net.createServer();
+  await new Promise((resolve) => probe.listen(0, '127.0.0.1', resolve));
+  const { port } = probe.address();
+  await new Promise((resolve) => probe.close(resolve));
+  return port;
+}
+
+// A relay on 127.0.0.1 to `port`, whose connections the test can cut (cut()), as a network that drops.
+async function relay(port) {
+  const pairs = new Set();
+  const server = net.createServer((client) => {
+    const upstream = net.connect(port, '127.0.0.1');
+    const pair = { client, upstream };
+    pairs.add(pair);
+    client.pipe(upstream);
+    upstream.pipe(client);
+    const end = () => {
+      pairs.delete(pair);
+      client.destroy();
+      upstream.destroy();
+    };
+    client.on('error', end).on('close', end);
+    upstream.on('error', end).on('close', end);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    port: server.address().port,
+    cut: () => {
+      for (const { client, upstream } of [...pairs]) {
+        client.destroy();
+        upstream.destroy();
+      }
+    },
+    close: () => new Promise((resolve) => {
+      for (const { client, upstream } of pairs) {
+        client.destroy();
+        upstream.destroy();
+      }
+      server.close(resolve);
+    }),
+  };
+}
+
+// duelserver on 127.0.0.1 serving the built site; it ends with the tests. The pages of both origins (its
+// own and the relay's) may open its WebSocket.
+async function startServer(port, relayPort) {
+  if (!existsSync(serverProgram)) {
+    throw new Error(`duelserver not found at ${serverProgram} (build the native target duelserver, or set DUEL_SERVER)`);
+  }
+  const child = spawn(serverProgram, ['--listen', '127.0.0.1', '--port', String(port), '--site', siteDir,
+    '--origin', `http://127.0.0.1:${port}`, '--origin', `http://127.0.0.1:${relayPort}`],
+  { stdio: ['ignore', 'inherit', 'inherit'] });
+  const deadline = Date.now() + 10000;
+  for (;;) {
+    if (child.exitCode !== null) throw new Error(`duelserver ended at once (exit code ${child.exitCode})`);
+    const up = await new Promise((resolve) => {
+      const socket = net.connect(port, '127.0.0.1', () => { socket.destroy(); resolve(true); });
+      socket.on('error', () => resolve(false));
+    });
+    if (up) return child;
+    if (Date.now() > deadline) {
+      child.kill();
+      throw new Error('duelserver did not listen within 10 s');
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// The duelpad keys, as a keyboard sends them: the left player's and the right player's choices, Enter.
+const keys = {
+  Enter: ['Enter', 'Enter', 13],
+  Z: ['KeyZ', 'z', 90], X: ['KeyX', 'x', 88], C: ['KeyC', 'c', 67],
+  1: ['Numpad1', '1', 97], 2: ['Numpad2', '2', 98], 3: ['Numpad3', '3', 99],
+};
+const press = (page, name) => pressKey(page, ...keys[name]);
+
+// Both canvases the same, pixel for pixel, once both have settled on it (within 5 s).
+async function sameScreens(a, b, what) {
+  const deadline = Date.now() + 5000;
+  let pictures;
+  for (;;) {
+    pictures = await Promise.all([Picture.of(a), Picture.of(b)]);
+    if (pictures[0].data.equals(pictures[1].data)) return pictures[0];
+    if (Date.now() > deadline) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.fail(`${what}: the two screens differ`);
+}
+
+// Where each edition draws its result sign, and in which colour.
+const kPadSign = { box: { left: 255, top: 155, right: 365, bottom: 266 }, colour: colours.navy };
+const kPickSign = { box: { left: 290, top: 18, right: 345, bottom: 62 }, colour: colours.green };
+
+// Waits until `page` shows `expected` as its result sign (within 10 s); consecutive games of a test end
+// with different signs, so that the last game's sign is never taken for this one's.
+async function waitForSign(page, { box, colour }, expected) {
+  const deadline = Date.now() + 10000;
+  let sign;
+  for (;;) {
+    sign = (await Picture.of(page)).sign(box, colour);
+    if (sign === expected) return;
+    if (Date.now() > deadline) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.fail(`the sign ${expected} did not come (the screen shows "${sign}")`);
+}
+
+describe('two pages playing through duelserver', () => {
+  let server;
+  let port;
+  let through;
+  let browser;
+  before(async () => {
+    port = await freePort();
+    const upstreamPort = port;
+    through = await relay(upstreamPort);
+    server = await startServer(port, through.port);
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await through?.close();
+    server?.kill();
+  });
+
+  // The creator's page, and the joiner's opened from the link through the relay.
+  async function pair(game) {
+    const creator = await newPage(browser);
+    await creator.goto(`http://127.0.0.1:${port}/${game}.html#create`);
+    await waitForFirstFrame(creator);
+    await creator.waitForFunction(() => !document.getElementById('net-share').hidden, { timeout: 15000 });
+    const link = await creator.$eval('#net-link', (field) => field.value);
+    assert.match(link, kLinkPattern);
+    assert.equal(new URL(link).port, String(port));
+    const joiner = await newPage(browser);
+    const joined = new URL(link);
+    joined.port = String(through.port);
+    await joiner.goto(joined.href);
+    await waitForFirstFrame(joiner);
+    // The creator's status line says when the other player came.
+    await creator.waitForFunction((before) => document.getElementById('net-status').textContent !== before,
+      { timeout: 15000 }, await creator.$eval('#net-status', (s) => s.textContent));
+    return { creator, joiner };
+  }
+
+  test('duelpad: whole games, each player choosing for their own side with any keys or buttons', async () => {
+    const { creator, joiner } = await pair('duelpad');
+    // The games: [who opens, the creator's input, the joiner's input, the sign both show]. Any choice
+    // key counts for one's own side; so do the on-screen buttons of either side.
+    const games = [
+      [creator, ['key', 'Z'], ['key', 'X'], '>'],                    // rock against scissors
+      [joiner, ['key', '3'], ['key', '1'], '<'],                     // paper against rock
+      [creator, ['button', '#right-controls button:nth-child(2)'], ['button', '#left-controls button:nth-child(2)'], '='],
+    ];
+    for (const [opener, mine, theirs, sign] of games) {
+      await press(opener, 'Enter');
+      await new Promise((resolve) => setTimeout(resolve, 600));
+      for (const [page, [how, what]] of [[creator, mine], [joiner, theirs]]) {
+        if (how === 'key') {
+          await press(page, what);
+        } else {
+          await page.evaluate(() => document.body.classList.add('show-controls'));
+          await page.click(what);
+        }
+      }
+      await waitForSign(creator, kPadSign, sign);
+      await sameScreens(creator, joiner, `duelpad, sign ${sign}`);
+    }
+    await creator.close();
+    await joiner.close();
+  });
+
+  test('duelpick: whole games from each side, and a dropped page back in its seat', async () => {
+    const { creator, joiner } = await pair('duelpick');
+    const kLeftStart = { x: 195, y: 390 };
+    const kRightStart = { x: 435, y: 390 };
+    const kRock = { x: 135, y: 300 };
+    const kPaper = { x: 310, y: 150 };
+    const kScissors = { x: 500, y: 250 };
+    // [the opener and its start box, the opener's pick, the other's pick, the sign]: each pick is its own
+    // side's, the joiner's the right's wherever it clicks.
+    const games = [
+      [creator, kLeftStart, kRock, kPaper, '<'],
+      [joiner, kRightStart, kRock, kRock, '='],
+      [creator, kLeftStart, kRock, kScissors, '>'],
+    ];
+    for (const [index, [opener, start, first, second, sign]] of games.entries()) {
+      if (index === 1) {
+        // The joiner's connection drops; its page comes back by itself to the same side.
+        through.cut();
+        await joiner.waitForFunction(() => /./.test(document.getElementById('net-status').textContent));
+        await new Promise((resolve) => setTimeout(resolve, 3000));
+      }
+      const other = opener === creator ? joiner : creator;
+      await click(opener, start.x, start.y);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      await click(opener, first.x, first.y);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      await click(other, second.x, second.y);
+      await waitForSign(creator, kPickSign, sign);
+      await sameScreens(creator, joiner, `duelpick game ${index + 1}`);
+    }
+    await creator.close();
+    await joiner.close();
+  });
+});
