@@ -51,8 +51,9 @@ FontEngine& TCanvas::Fonts() {
   return *fonts_;
 }
 
-Rect TCanvas::TakeDamage() {
-  const Rect damage = damage_;
+Region TCanvas::TakeDamage() {
+  Region damage = frame_ != nullptr ? changes_.Take(*frame_) : Region();
+  damage.Add(damage_);
   damage_ = {};
   return damage;
 }
@@ -76,7 +77,7 @@ Pixel Blend(Pixel under, Pixel over, unsigned alpha) {
 }  // namespace
 
 void TCanvas::AddDamage(int64_t left, int64_t top, int64_t right, int64_t bottom) {
-  if (frame_ == nullptr) return;
+  if (frame_ == nullptr || tracking_) return;
   const Rect r = Intersect({ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)},
                            frame_->Bounds());
   if (r.Empty()) return;
@@ -86,8 +87,34 @@ void TCanvas::AddDamage(int64_t left, int64_t top, int64_t right, int64_t bottom
 void TCanvas::FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, Pixel pixel) {
   if (frame_ == nullptr || left >= right || top >= bottom) return;
   const Rect area{ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};
-  for (const Rect& clip : clip_.Rects()) frame_->Fill(Intersect(area, clip), pixel);
+  for (const Rect& clip : clip_.Rects()) {
+    const Rect r = Intersect(Intersect(area, clip), frame_->Bounds());
+    for (int y = r.Top; y < r.Bottom; ++y) FillRow(y, r.Left, r.Right, pixel);
+  }
   AddDamage(left, top, right, bottom);
+}
+
+void TCanvas::FillRow(int y, int x0, int x1, Pixel pixel) {
+  Pixel* row = frame_->Row(y);
+  if (tracking_) {
+    // Only the stretch from the first to the last pixel of another colour is kept and written.
+    while (x0 < x1 && row[x0] == pixel) ++x0;
+    while (x1 > x0 && row[x1 - 1] == pixel) --x1;
+    changes_.Keep(*frame_, y, x0, x1);
+  }
+  std::fill(row + x0, row + x1, pixel);
+}
+
+void TCanvas::CopyRow(int y, int x0, int x1, const Pixel* source) {
+  Pixel* row = frame_->Row(y);
+  if (tracking_) {
+    const int start = x0;
+    while (x0 < x1 && row[x0] == source[x0 - start]) ++x0;
+    while (x1 > x0 && row[x1 - 1] == source[x1 - 1 - start]) --x1;
+    source += x0 - start;
+    changes_.Keep(*frame_, y, x0, x1);
+  }
+  std::copy(source, source + (x1 - x0), row + x0);
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
@@ -160,6 +187,7 @@ void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
         for (int y = r.Top; y < r.Bottom; ++y) {
           const uint8_t* coverage = glyph.coverage.data() + static_cast<size_t>(y - gy) * glyph.width;
           Pixel* row = frame_->Row(y);
+          if (tracking_) changes_.Keep(*frame_, y, r.Left, r.Right);
           for (int x = r.Left; x < r.Right; ++x) {
             const unsigned alpha = coverage[x - gx];
             if (alpha != 0) row[x] = alpha == 255 ? ink : Blend(row[x], ink, alpha);
@@ -205,8 +233,8 @@ void TCanvas::Draw(int X, int Y, const TBitmap* Graphic) {
   for (const Rect& clip : clip_.Rects()) {
     const Rect r = Intersect(visible, clip);
     for (int y = r.Top; y < r.Bottom; ++y) {
-      const Pixel* source = pixels + static_cast<size_t>(y - origin_y) * stride + static_cast<size_t>(r.Left - origin_x);
-      std::copy_n(source, r.Right - r.Left, frame_->Row(y) + r.Left);
+      CopyRow(y, r.Left, r.Right,
+              pixels + static_cast<size_t>(y - origin_y) * stride + static_cast<size_t>(r.Left - origin_x));
     }
   }
   AddDamage(left, top, right, bottom);

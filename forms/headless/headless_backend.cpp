@@ -3,7 +3,7 @@
 // What it provides, and how:
 //  [X] Window: a record of the design and of the design scaled to the test's screen (WindowDefinition,
 //      WindowOnScreen); nothing is drawn outside the process.
-//  [X] Showing: Present copies the presented area of the frame onto Screen() once the window is shown; a
+//  [X] Showing: Present copies the presented rectangles of the frame onto Screen() once the window is shown; a
 //      new size copies the whole frame.
 //  [X] Exposure areas: whatever a test injects (Expose(area), Resize(width, height)); nothing is ever
 //      covered.
@@ -86,7 +86,8 @@ class HeadlessWindow : public platform::Window {
     s.queue.push_back(e);
   }
   void ShowPointer(bool shown) override { S().pointer_shown = shown; }
-  void Present(const Frame& frame, const Rect& area) override {
+  void Present(const Frame& frame, const Rect& area) override { PresentRegion(frame, Region(area)); }
+  void PresentRegion(const Frame& frame, const Region& area) override {
     if (!S().shown) return;
     Frame& screen = S().screen;
     if (screen.Width() != frame.Width() || screen.Height() != frame.Height()) {
@@ -94,9 +95,11 @@ class HeadlessWindow : public platform::Window {
       screen = frame;
       return;
     }
-    const Rect r = Intersect(area, frame.Bounds());
-    for (int y = r.Top; y < r.Bottom; ++y) {
-      std::copy(frame.Row(y) + r.Left, frame.Row(y) + r.Right, screen.Row(y) + r.Left);
+    for (const Rect& part : area.Rects()) {
+      const Rect r = Intersect(part, frame.Bounds());
+      for (int y = r.Top; y < r.Bottom; ++y) {
+        std::copy(frame.Row(y) + r.Left, frame.Row(y) + r.Right, screen.Row(y) + r.Left);
+      }
     }
   }
 
