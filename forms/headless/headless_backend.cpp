@@ -49,6 +49,7 @@ struct State {
   bool refuse_timers = false;
   int timers_in_use = 0;
   Frame screen;
+  Region last_presented;
   bool shown = false;
   int screen_dpi = Scale::kDesignDpi;
   int screen_width = 1920;
@@ -89,10 +90,12 @@ class HeadlessWindow : public platform::Window {
   void Present(const Frame& frame, const Rect& area) override { PresentRegion(frame, Region(area)); }
   void PresentRegion(const Frame& frame, const Region& area) override {
     if (!S().shown) return;
+    S().last_presented = area;
     Frame& screen = S().screen;
     if (screen.Width() != frame.Width() || screen.Height() != frame.Height()) {
       // A new size: the whole frame is shown again, as a windowing backend does with a new surface.
       screen = frame;
+      S().last_presented = Region(frame.Bounds());
       return;
     }
     for (const Rect& part : area.Rects()) {
@@ -286,6 +289,7 @@ void Advance(uint64_t ms) {
 uint64_t Now() { return S().now; }
 void Stall(uint64_t ms) { S().now += ms; }
 const Frame& Screen() { return S().screen; }
+const Region& LastPresented() { return S().last_presented; }
 bool WindowShown() { return S().shown; }
 const platform::WindowDesign& WindowDefinition() { return S().design; }
 const platform::WindowDesign& WindowOnScreen() { return S().on_screen; }
