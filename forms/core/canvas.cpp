@@ -94,25 +94,58 @@ void TCanvas::FillClipped(int64_t left, int64_t top, int64_t right, int64_t bott
   AddDamage(left, top, right, bottom);
 }
 
+namespace {
+
+// Pixels alike for this many in a row end a stretch of changes: keeping them would cost more than
+// starting another stretch.
+constexpr int kAlikeGap = 16;
+
+// Calls keep(x0, x1) for the stretches of x0..x1-1 where differs(x) holds, stretches closer than the gap
+// joined.
+template <class Differs, class Keep>
+void ForEachChangedStretch(int x0, int x1, Differs differs, Keep keep) {
+  int x = x0;
+  while (x < x1) {
+    while (x < x1 && !differs(x)) ++x;
+    if (x == x1) return;
+    const int start = x;
+    int end = ++x;  // one past the last differing pixel
+    while (x < x1 && x - end < kAlikeGap) {
+      if (differs(x)) end = x + 1;
+      ++x;
+    }
+    keep(start, end);
+    x = end;
+  }
+}
+
+}  // namespace
+
 void TCanvas::FillRow(int y, int x0, int x1, Pixel pixel) {
   Pixel* row = frame_->Row(y);
   if (tracking_) {
-    // Only the stretch from the first to the last pixel of another colour is kept and written.
-    while (x0 < x1 && row[x0] == pixel) ++x0;
-    while (x1 > x0 && row[x1 - 1] == pixel) --x1;
-    changes_.Keep(*frame_, y, x0, x1);
+    ForEachChangedStretch(
+        x0, x1, [&](int x) { return row[x] != pixel; },
+        [&](int left, int right) {
+          changes_.Keep(*frame_, y, left, right);
+          std::fill(row + left, row + right, pixel);
+        });
+    return;
   }
   std::fill(row + x0, row + x1, pixel);
 }
 
 void TCanvas::CopyRow(int y, int x0, int x1, const Pixel* source) {
   Pixel* row = frame_->Row(y);
+  // source[x - x0] goes to row[x].
   if (tracking_) {
-    const int start = x0;
-    while (x0 < x1 && row[x0] == source[x0 - start]) ++x0;
-    while (x1 > x0 && row[x1 - 1] == source[x1 - 1 - start]) --x1;
-    source += x0 - start;
-    changes_.Keep(*frame_, y, x0, x1);
+    ForEachChangedStretch(
+        x0, x1, [&](int x) { return row[x] != source[x - x0]; },
+        [&](int left, int right) {
+          changes_.Keep(*frame_, y, left, right);
+          std::copy(source + (left - x0), source + (right - x0), row + left);
+        });
+    return;
   }
   std::copy(source, source + (x1 - x0), row + x0);
 }

@@ -28,6 +28,8 @@ void JoinDownTo(std::vector<Rect>& rects, size_t most) {
 void FrameChanges::Restart(int width, int height) {
   width_ = width;
   height_ = height;
+  words_per_row_ = static_cast<size_t>(width + 63) / 64;
+  marks_.assign(words_per_row_ * static_cast<size_t>(height), 0);
   rows_.assign(static_cast<size_t>(height), Span{});
   first_row_ = last_row_ = 0;
   kept_.clear();
@@ -44,9 +46,7 @@ void FrameChanges::Save(const Frame& frame, int y, int left, int right) {
     unkept_ = Union(unkept_, {left, y, right, y + 1});
     return;
   }
-  Span& span = rows_[y];
-  span.left = span.right > span.left ? std::min(span.left, left) : left;
-  span.right = std::max(span.right, right);
+  for (int x = left; x < right; ++x) marks_[Word(y, x)] |= uint64_t{1} << (x % 64);
   kept_.push_back({y, left, right, pool_.size()});
   const Pixel* row = frame.Row(y);
   pool_.insert(pool_.end(), row + left, row + right);
@@ -64,15 +64,18 @@ void FrameChanges::Keep(const Frame& frame, int y, int x0, int x1) {
   any_ = true;
   first_row_ = std::min(first_row_, y);
   last_row_ = std::max(last_row_, y + 1);
-  const Span span = rows_[y];
-  if (span.right <= span.left) {
-    Save(frame, y, x0, x1);
+  if (!unkept_.Empty()) {  // past the budget already
+    unkept_ = Union(unkept_, {x0, y, x1, y + 1});
     return;
   }
-  // Only the parts beyond the span are new; a gap between them has not been written yet, so what it
-  // holds now is what it held before.
-  if (x0 < span.left) Save(frame, y, x0, span.left);
-  if (x1 > span.right) Save(frame, y, span.right, x1);
+  // Each stretch of pixels not kept yet is kept; those kept before hold what they held at first.
+  int x = x0;
+  while (x < x1) {
+    while (x < x1 && Marked(y, x)) ++x;
+    const int start = x;
+    while (x < x1 && !Marked(y, x)) ++x;
+    if (x > start) Save(frame, y, start, x);
+  }
 }
 
 Region FrameChanges::Take(const Frame& frame) {
@@ -83,8 +86,7 @@ Region FrameChanges::Take(const Frame& frame) {
     Restart(frame.Width(), frame.Height());
     return changes;
   }
-  // The rows' spans now collect what really changed.
-  std::fill(rows_.begin() + first_row_, rows_.begin() + last_row_, Span{});
+  // The rows' spans collect what really changed.
   for (const Kept& k : kept_) {
     const Pixel* now = frame.Row(k.y) + k.left;
     const Pixel* was = pool_.data() + k.at;
@@ -121,6 +123,8 @@ Region FrameChanges::Take(const Frame& frame) {
   for (const Rect& r : rects) changes.Add(r);
   changes.Add(unkept_);
   std::fill(rows_.begin() + first_row_, rows_.begin() + last_row_, Span{});
+  std::fill(marks_.begin() + static_cast<std::ptrdiff_t>(Word(first_row_, 0)),
+            marks_.begin() + static_cast<std::ptrdiff_t>(Word(last_row_, 0)), 0);
   first_row_ = last_row_ = 0;
   kept_.clear();
   pool_.clear();

@@ -1,13 +1,14 @@
-// Which pixels of a frame hold a new value since the last look. Before a drawing step writes a row's
-// pixels it has them kept here; the look compares the frame with what was kept, so a pixel written and
-// then put back as it was (a window cleared and its texts drawn again) counts as unchanged.
+// Which pixels of a frame hold a new value since the last look. Before a drawing step writes pixels of
+// a row it has them kept here; the look compares the frame with what was kept, so a pixel written and then
+// put back as it was (a window cleared and its texts drawn again) counts as unchanged.
 //
-// Each row keeps one span, grown to take in every span written in it. The kept pixels go into one pool,
-// so memory follows what was written, not the frame's size. Past a budget nothing more is kept: what is
-// written from then on is counted changed by its bounding box, which the look reports whole.
+// A pixel is kept once, the first time it is to be written: a mark per pixel tells which are. The kept
+// pixels go into one pool, so memory follows what was written, not the frame's size. Past a budget nothing
+// more is kept: what is written from then on is counted changed by its bounding box, reported whole.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "forms/core/frame.h"
@@ -39,11 +40,15 @@ class FrameChanges {
 
   void Save(const Frame& frame, int y, int left, int right);
   void Restart(int width, int height);
+  bool Marked(int y, int x) const { return (marks_[Word(y, x)] >> (x % 64)) & 1; }
+  size_t Word(int y, int x) const { return static_cast<size_t>(y) * words_per_row_ + static_cast<size_t>(x / 64); }
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Span> rows_;  // per row: the span kept so far
-  int first_row_ = 0;       // rows_ is empty outside first_row_ .. last_row_ - 1
+  size_t words_per_row_ = 0;
+  std::vector<uint64_t> marks_;  // a bit per pixel: kept already
+  std::vector<Span> rows_;       // per row, while looking: the span that changed
+  int first_row_ = 0;            // rows with marks: first_row_ .. last_row_ - 1
   int last_row_ = 0;
   std::vector<Kept> kept_;
   std::vector<Pixel> pool_;
