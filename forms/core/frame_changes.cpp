@@ -28,77 +28,35 @@ void JoinDownTo(std::vector<Rect>& rects, size_t most) {
 void FrameChanges::Restart(int width, int height) {
   width_ = width;
   height_ = height;
-  words_per_row_ = static_cast<size_t>(width + 63) / 64;
-  marks_.assign(words_per_row_ * static_cast<size_t>(height), 0);
   rows_.assign(static_cast<size_t>(height), Span{});
   first_row_ = last_row_ = 0;
-  kept_.clear();
-  pool_.clear();
-  unkept_ = {};
   any_ = false;
 }
 
-void FrameChanges::Save(const Frame& frame, int y, int left, int right) {
-  const size_t count = static_cast<size_t>(right - left);
-  // A quarter of the frame: a step that changes more than that is most of a repaint.
-  const size_t budget = static_cast<size_t>(width_) * height_ / 4;
-  if (pool_.size() + count > budget) {
-    unkept_ = Union(unkept_, {left, y, right, y + 1});
-    return;
-  }
-  for (int x = left; x < right; ++x) marks_[Word(y, x)] |= uint64_t{1} << (x % 64);
-  kept_.push_back({y, left, right, pool_.size()});
-  const Pixel* row = frame.Row(y);
-  pool_.insert(pool_.end(), row + left, row + right);
-}
-
-void FrameChanges::Keep(const Frame& frame, int y, int x0, int x1) {
+void FrameChanges::Note(const Frame& frame, int y, int x0, int x1) {
   if (x0 >= x1) return;
   if (frame.Width() != width_ || frame.Height() != height_) {
-    // A new size: what was kept no longer lines up with the frame, which is reported whole.
-    const bool changed = any_;
+    // A new size: the spans no longer line up with the frame, which is reported whole.
+    resized_ = resized_ || any_;
     Restart(frame.Width(), frame.Height());
-    if (changed) unkept_ = frame.Bounds();
   }
   if (!any_) first_row_ = y, last_row_ = y + 1;
   any_ = true;
   first_row_ = std::min(first_row_, y);
   last_row_ = std::max(last_row_, y + 1);
-  if (!unkept_.Empty()) {  // past the budget already
-    unkept_ = Union(unkept_, {x0, y, x1, y + 1});
-    return;
-  }
-  // Each stretch of pixels not kept yet is kept; those kept before hold what they held at first.
-  int x = x0;
-  while (x < x1) {
-    while (x < x1 && Marked(y, x)) ++x;
-    const int start = x;
-    while (x < x1 && !Marked(y, x)) ++x;
-    if (x > start) Save(frame, y, start, x);
-  }
+  Span& span = rows_[y];
+  span.left = span.right > span.left ? std::min(span.left, x0) : x0;
+  span.right = std::max(span.right, x1);
 }
 
 Region FrameChanges::Take(const Frame& frame) {
   Region changes;
-  if (!any_ && unkept_.Empty()) return changes;
-  if (frame.Width() != width_ || frame.Height() != height_) {
+  if (!any_ && !resized_) return changes;
+  if (resized_ || frame.Width() != width_ || frame.Height() != height_) {
     changes.Add(frame.Bounds());
     Restart(frame.Width(), frame.Height());
+    resized_ = false;
     return changes;
-  }
-  // The rows' spans collect what really changed.
-  for (const Kept& k : kept_) {
-    const Pixel* now = frame.Row(k.y) + k.left;
-    const Pixel* was = pool_.data() + k.at;
-    const int count = k.right - k.left;
-    const int first = static_cast<int>(std::mismatch(now, now + count, was).first - now);
-    if (first == count) continue;
-    int last = count - 1;
-    while (now[last] == was[last]) --last;
-    Span& span = rows_[k.y];
-    const int left = k.left + first, right = k.left + last + 1;
-    span.left = span.right > span.left ? std::min(span.left, left) : left;
-    span.right = std::max(span.right, right);
   }
   // Rows in a run whose spans meet make one rectangle.
   std::vector<Rect> rects;
@@ -121,14 +79,8 @@ Region FrameChanges::Take(const Frame& frame) {
   }
   JoinDownTo(rects, kMaxRects);
   for (const Rect& r : rects) changes.Add(r);
-  changes.Add(unkept_);
   std::fill(rows_.begin() + first_row_, rows_.begin() + last_row_, Span{});
-  std::fill(marks_.begin() + static_cast<std::ptrdiff_t>(Word(first_row_, 0)),
-            marks_.begin() + static_cast<std::ptrdiff_t>(Word(last_row_, 0)), 0);
   first_row_ = last_row_ = 0;
-  kept_.clear();
-  pool_.clear();
-  unkept_ = {};
   any_ = false;
   return changes;
 }

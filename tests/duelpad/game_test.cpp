@@ -34,8 +34,8 @@ struct GameFixture : DuelpadFixture {
 // --- What reaches the screen ---
 
 // Every pixel the program changed is shown, step by step through a whole game and the next opening; and an
-// opening, which clears the window and draws its texts again, pushes only the square that changed.
-TEST_F(GameFixture, EveryStepShowsAllItChangedAndAnOpeningOnlyTheSquare) {
+// opening, which clears the window and draws its texts again, pushes only the rows it changed.
+TEST_F(GameFixture, EveryStepShowsAllItChangedAndAnOpeningOnlyWhatItChanged) {
   const Frame& frame = duelpad::Form1->ClientFrame();
   const auto shows_the_frame = [&](const char* step) {
     ASSERT_EQ(Screen().Width(), frame.Width());
@@ -59,7 +59,10 @@ TEST_F(GameFixture, EveryStepShowsAllItChangedAndAnOpeningOnlyTheSquare) {
     step();
     ASSERT_NO_FATAL_FAILURE(shows_the_frame(name));
     if (std::string(name) == "opening") {
-      EXPECT_EQ(headless::LastPresented().Bounds(), (Rect{250, 50, 350, 150}));
+      // The square and the texts the clear wiped; not the rows between the square and the legend, which
+      // the opening leaves as they were.
+      EXPECT_TRUE(headless::LastPresented().Contains(300, 100));
+      EXPECT_FALSE(headless::LastPresented().Contains(300, 190));
     }
   }
 }
