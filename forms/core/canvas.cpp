@@ -1,8 +1,13 @@
 #include "forms/core/canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "forms/core/bitmap.h"
 #include "forms/core/font_engine.h"
@@ -51,8 +56,9 @@ FontEngine& TCanvas::Fonts() {
   return *fonts_;
 }
 
-Rect TCanvas::TakeDamage() {
-  const Rect damage = damage_;
+Region TCanvas::TakeDamage() {
+  Region damage = frame_ != nullptr ? changes_.Take(*frame_) : Region();
+  damage.Add(damage_);
   damage_ = {};
   return damage;
 }
@@ -76,7 +82,7 @@ Pixel Blend(Pixel under, Pixel over, unsigned alpha) {
 }  // namespace
 
 void TCanvas::AddDamage(int64_t left, int64_t top, int64_t right, int64_t bottom) {
-  if (frame_ == nullptr) return;
+  if (frame_ == nullptr || tracking_) return;
   const Rect r = Intersect({ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)},
                            frame_->Bounds());
   if (r.Empty()) return;
@@ -86,8 +92,127 @@ void TCanvas::AddDamage(int64_t left, int64_t top, int64_t right, int64_t bottom
 void TCanvas::FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, Pixel pixel) {
   if (frame_ == nullptr || left >= right || top >= bottom) return;
   const Rect area{ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};
-  for (const Rect& clip : clip_.Rects()) frame_->Fill(Intersect(area, clip), pixel);
+  for (const Rect& clip : clip_.Rects()) {
+    const Rect r = Intersect(Intersect(area, clip), frame_->Bounds());
+    for (int y = r.Top; y < r.Bottom; ++y) FillRow(y, r.Left, r.Right, pixel);
+  }
   AddDamage(left, top, right, bottom);
+}
+
+namespace {
+
+// Pixels are compared a block of eight at a time.
+constexpr int kBlock = 8;
+// Pixels alike for this many in a row end a stretch of changes.
+constexpr int kAlikeGap = 16;
+
+#if defined(__SSE2__)
+using Pixels4 = __m128i;
+Pixels4 Load4(const Pixel* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+Pixels4 Repeat4(Pixel pixel) { return _mm_set1_epi32(static_cast<int>(pixel)); }
+// Whether all of a[0..7] equal b[0..7], two runs of four.
+bool Alike8(Pixels4 a0, Pixels4 a1, Pixels4 b0, Pixels4 b1) {
+  return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a0, b0), _mm_cmpeq_epi32(a1, b1))) == 0xFFFF;
+}
+#else
+struct Pixels4 {
+  uint64_t low, high;
+};
+Pixels4 Load4(const Pixel* p) {
+  Pixels4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+Pixels4 Repeat4(Pixel pixel) {
+  const uint64_t two = uint64_t{pixel} << 32 | pixel;
+  return {two, two};
+}
+bool Alike8(Pixels4 a0, Pixels4 a1, Pixels4 b0, Pixels4 b1) {
+  return ((a0.low ^ b0.low) | (a0.high ^ b0.high) | (a1.low ^ b1.low) | (a1.high ^ b1.high)) == 0;
+}
+#endif
+
+// Pixels that a fill is to write: `pixel` throughout (`four`: it four times).
+struct FillPixels {
+  const Pixel* row;
+  Pixel pixel;
+  Pixels4 four;
+  bool Alike8(int i) const { return forms::Alike8(Load4(row + i), Load4(row + i + 4), four, four); }
+  bool Alike16(int i) const { return Alike8(i) && Alike8(i + 8); }
+  bool AlikeTail(int i, int n) const {
+    return std::all_of(row + i, row + i + n, [this](Pixel q) { return q == pixel; });
+  }
+};
+
+// Pixels that a copy is to write: source[i] to row[i].
+struct CopyPixels {
+  const Pixel* row;
+  const Pixel* source;
+  bool Alike8(int i) const {
+    return forms::Alike8(Load4(row + i), Load4(row + i + 4), Load4(source + i), Load4(source + i + 4));
+  }
+  bool Alike16(int i) const { return Alike8(i) && Alike8(i + 8); }
+  bool AlikeTail(int i, int n) const { return std::equal(row + i, row + i + n, source + i); }
+};
+
+// Calls write(left, right) for stretches of 0..count-1 that hold every pixel to take a new value, looking a
+// block at a time; stretches closer than the gap are joined.
+template <class ToWrite, class Write>
+void ForEachChangedStretch(int count, const ToWrite& pixels, Write write) {
+  const int whole = count - count % kBlock;  // the pixels in whole blocks
+  const auto alike = [&](int i) { return i < whole ? pixels.Alike8(i) : pixels.AlikeTail(i, count - i); };
+  int i = 0;
+  while (true) {
+    while (i + 2 * kBlock <= whole && pixels.Alike16(i)) i += 2 * kBlock;
+    while (i < count && alike(i)) i += kBlock;
+    if (i >= count) return;
+    const int start = i;
+    int end = std::min(i + kBlock, count);  // one past the last block that changes
+    for (i = end; i < count && i - end < kAlikeGap; i += kBlock) {
+      if (!alike(i)) end = std::min(i + kBlock, count);
+    }
+    write(start, end);
+  }
+}
+
+}  // namespace
+
+void TCanvas::FillRow(int y, int x0, int x1, Pixel pixel) {
+  Pixel* row = frame_->Row(y) + x0;
+  const int count = x1 - x0;
+  if (tracking_) {
+    // A stretch that holds the pixel throughout is found at once: its first pixel is the pixel and every
+    // other equals the one before.
+    if (row[0] == pixel && std::memcmp(row, row + 1, static_cast<size_t>(count - 1) * sizeof(Pixel)) == 0) return;
+    ForEachChangedStretch(
+        count, FillPixels{row, pixel, Repeat4(pixel)},
+        [&](int left, int right) {
+          while (row[left] == pixel) ++left;  // the stretch holds a pixel that changes
+          while (row[right - 1] == pixel) --right;
+          changes_.Note(*frame_, y, x0 + left, x0 + right);
+          std::fill(row + left, row + right, pixel);
+        });
+    return;
+  }
+  std::fill(row, row + count, pixel);
+}
+
+void TCanvas::CopyRow(int y, int x0, int x1, const Pixel* source) {
+  Pixel* row = frame_->Row(y) + x0;
+  // source[i] goes to row[i].
+  if (tracking_) {
+    if (std::memcmp(row, source, static_cast<size_t>(x1 - x0) * sizeof(Pixel)) == 0) return;
+    ForEachChangedStretch(
+        x1 - x0, CopyPixels{row, source},
+        [&](int left, int right) {
+          while (row[left] == source[left]) ++left;  // the stretch holds a pixel that changes
+          while (row[right - 1] == source[right - 1]) --right;
+          changes_.Note(*frame_, y, x0 + left, x0 + right);
+          std::copy(source + left, source + right, row + left);
+        });
+    return;
+  }
+  std::copy(source, source + (x1 - x0), row);
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
@@ -160,7 +285,18 @@ void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
         for (int y = r.Top; y < r.Bottom; ++y) {
           const uint8_t* coverage = glyph.coverage.data() + static_cast<size_t>(y - gy) * glyph.width;
           Pixel* row = frame_->Row(y);
-          for (int x = r.Left; x < r.Right; ++x) {
+          int first = r.Left, last = r.Right - 1;  // the pixels written: the first and the last
+          if (tracking_) {
+            // Only the stretch from the first to the last pixel that takes another value is written and noted.
+            const auto changes = [&](int x) {
+              const unsigned alpha = coverage[x - gx];
+              return alpha != 0 && (alpha == 255 ? ink : Blend(row[x], ink, alpha)) != row[x];
+            };
+            while (first <= last && !changes(first)) ++first;
+            while (last > first && !changes(last)) --last;
+            if (first <= last) changes_.Note(*frame_, y, first, last + 1);
+          }
+          for (int x = first; x <= last; ++x) {
             const unsigned alpha = coverage[x - gx];
             if (alpha != 0) row[x] = alpha == 255 ? ink : Blend(row[x], ink, alpha);
           }
@@ -205,8 +341,8 @@ void TCanvas::Draw(int X, int Y, const TBitmap* Graphic) {
   for (const Rect& clip : clip_.Rects()) {
     const Rect r = Intersect(visible, clip);
     for (int y = r.Top; y < r.Bottom; ++y) {
-      const Pixel* source = pixels + static_cast<size_t>(y - origin_y) * stride + static_cast<size_t>(r.Left - origin_x);
-      std::copy_n(source, r.Right - r.Left, frame_->Row(y) + r.Left);
+      CopyRow(y, r.Left, r.Right,
+              pixels + static_cast<size_t>(y - origin_y) * stride + static_cast<size_t>(r.Left - origin_x));
     }
   }
   AddDamage(left, top, right, bottom);

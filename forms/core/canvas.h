@@ -2,7 +2,9 @@
 // client area's frame in memory.
 //
 // Outside a repaint, drawing is clipped to the client area; during a repaint, to the part being
-// repainted. Every operation also reports the area it touched, so that the backend shows only that.
+// repainted. The canvas also tells which pixels its operations gave a new value (frame_changes.h), so
+// that the backend shows only those: a fill in a pixel's own colour, or a text drawn again over the same
+// text, changes nothing.
 //
 // The operations take the program's 96-dpi coordinates; the frame, the clip and the damage are device
 // pixels, and the canvas maps one to the other by the window's scale (scale.h):
@@ -18,6 +20,7 @@
 #include "forms/core/ansi_string.h"
 #include "forms/core/canvas_recording.h"
 #include "forms/core/frame.h"
+#include "forms/core/frame_changes.h"
 #include "forms/core/graphics.h"
 #include "forms/core/region.h"
 #include "forms/core/scale.h"
@@ -62,8 +65,11 @@ class TCanvas {
   // Drawing is clipped to this region (and always to the frame).
   void SetClip(const Region& clip) { clip_ = clip; }
   const Region& Clip() const { return clip_; }
-  // The bounding box of everything drawn since the last call; the backend shows that part.
-  Rect TakeDamage();
+  // The pixels that hold a new value since the last call; the backend shows those.
+  Region TakeDamage();
+  // Off, every operation counts the whole area it draws as changed, without looking at the pixels: for a
+  // repaint, whose whole area is shown anyway. On when the canvas is made.
+  void TrackChanges(bool on) { tracking_ = on; }
   // Steps are recorded while a recording is attached (tests).
   void AttachRecording(CanvasRecording* recording) { recording_ = recording; }
   void SetFontEngine(FontEngine* engine) { fonts_ = engine; }
@@ -73,6 +79,9 @@ class TCanvas {
 
  private:
   void FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, Pixel pixel);
+  // Writes `pixel` (or the `source` pixels) into x0..x1-1 of row y, noting the pixels that change.
+  void FillRow(int y, int x0, int x1, Pixel pixel);
+  void CopyRow(int y, int x0, int x1, const Pixel* source);
   void AddDamage(int64_t left, int64_t top, int64_t right, int64_t bottom);
   CanvasStep OperationStep(CanvasStep::Kind kind) const;
   // The device edge of the program's coordinate v, across and down.
@@ -88,7 +97,9 @@ class TCanvas {
   int origin_x_ = 0;
   int origin_y_ = 0;
   Region clip_;
-  Rect damage_;
+  Rect damage_;  // what was drawn while not tracking
+  bool tracking_ = true;
+  FrameChanges changes_;
   CanvasRecording* recording_ = nullptr;
   FontEngine* fonts_ = nullptr;
 };

@@ -223,15 +223,19 @@ void TForm::PaintInvalid() {
   const Rect bounds = area.Bounds();
   area.ClipTo(DrawingArea());
   canvas_.SetClip(area);
+  // All of the erased part is shown: comparing what the paint drew there would only cost time.
+  canvas_.TrackChanges(false);
   if (OnPaint) Application->Guard([&] { OnPaint(this); });
+  canvas_.TrackChanges(true);
   canvas_.SetClip(Region(DrawingArea()));
-  const Rect shown = Union(bounds, canvas_.TakeDamage());
-  if (window_) window_->Present(frame_, shown);
+  Region shown = canvas_.TakeDamage();
+  shown.Add(bounds);
+  if (window_) window_->PresentRegion(frame_, shown);
 }
 
 void TForm::PresentDamage() {
-  const Rect damage = canvas_.TakeDamage();
-  if (window_ && !damage.Empty()) window_->Present(frame_, damage);
+  const Region damage = canvas_.TakeDamage();
+  if (window_ && !damage.Empty()) window_->PresentRegion(frame_, damage);
 }
 
 }  // namespace forms

@@ -80,6 +80,11 @@ class Window {
   virtual void Show() = 0;
   // Shows `area` of the frame on screen (the frame is the client area).
   virtual void Present(const Frame& frame, const Rect& area) = 0;
+  // Shows the pixels of `area`, rectangle by rectangle where the platform takes several at once; by
+  // default the box that bounds them.
+  virtual void PresentRegion(const Frame& frame, const Region& area) {
+    if (!area.Empty()) Present(frame, area.Bounds());
+  }
   // Memory of the window's own that the frame can be drawn in, so that Present copies nothing; null
   // when it has none. It lives as long as the window.
   virtual FrameStorage* Storage() { return nullptr; }

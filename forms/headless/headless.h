@@ -72,6 +72,8 @@ void Stall(uint64_t ms);
 
 // What the window shows: the frame as last presented (empty before the window is shown).
 const Frame& Screen();
+// The pixels the last showing pushed, as the layer handed them over (a new size pushes the whole frame).
+const Region& LastPresented();
 bool WindowShown();
 const platform::WindowDesign& WindowDefinition();
 // The window as placed on its screen: the definition scaled to the screen's density.

@@ -3,7 +3,7 @@
 // What it provides, and how:
 //  [X] Window: a record of the design and of the design scaled to the test's screen (WindowDefinition,
 //      WindowOnScreen); nothing is drawn outside the process.
-//  [X] Showing: Present copies the presented area of the frame onto Screen() once the window is shown; a
+//  [X] Showing: Present copies the presented rectangles of the frame onto Screen() once the window is shown; a
 //      new size copies the whole frame.
 //  [X] Exposure areas: whatever a test injects (Expose(area), Resize(width, height)); nothing is ever
 //      covered.
@@ -53,6 +53,7 @@ struct State {
   bool refuse_timers = false;
   int timers_in_use = 0;
   Frame screen;
+  Region last_presented;
   bool shown = false;
   int screen_dpi = Scale::kDesignDpi;
   int screen_width = 1920;
@@ -94,17 +95,22 @@ class HeadlessWindow : public platform::Window {
     S().design.caption_utf8 = caption_utf8;
     S().on_screen.caption_utf8 = caption_utf8;
   }
-  void Present(const Frame& frame, const Rect& area) override {
+  void Present(const Frame& frame, const Rect& area) override { PresentRegion(frame, Region(area)); }
+  void PresentRegion(const Frame& frame, const Region& area) override {
     if (!S().shown) return;
+    S().last_presented = area;
     Frame& screen = S().screen;
     if (screen.Width() != frame.Width() || screen.Height() != frame.Height()) {
       // A new size: the whole frame is shown again, as a windowing backend does with a new surface.
       screen = frame;
+      S().last_presented = Region(frame.Bounds());
       return;
     }
-    const Rect r = Intersect(area, frame.Bounds());
-    for (int y = r.Top; y < r.Bottom; ++y) {
-      std::copy(frame.Row(y) + r.Left, frame.Row(y) + r.Right, screen.Row(y) + r.Left);
+    for (const Rect& part : area.Rects()) {
+      const Rect r = Intersect(part, frame.Bounds());
+      for (int y = r.Top; y < r.Bottom; ++y) {
+        std::copy(frame.Row(y) + r.Left, frame.Row(y) + r.Right, screen.Row(y) + r.Left);
+      }
     }
   }
 
@@ -323,6 +329,7 @@ void Advance(uint64_t ms) {
 uint64_t Now() { return S().now; }
 void Stall(uint64_t ms) { S().now += ms; }
 const Frame& Screen() { return S().screen; }
+const Region& LastPresented() { return S().last_presented; }
 bool WindowShown() { return S().shown; }
 const platform::WindowDesign& WindowDefinition() { return S().design; }
 const platform::WindowDesign& WindowOnScreen() { return S().on_screen; }

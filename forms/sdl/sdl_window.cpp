@@ -166,37 +166,42 @@ Pixel* SdlWindow::Provide(int width, int height) {
   return provided_;
 }
 
-void SdlWindow::Present(const Frame& frame, const Rect& area) {
+void SdlWindow::Present(const Frame& frame, const Rect& area) { PresentRegion(frame, Region(area)); }
+
+void SdlWindow::PresentRegion(const Frame& frame, const Region& area) {
   if (presenter_ != nullptr) {
-    presenter_->Present(frame, surface_lost_ ? frame.Bounds() : area, std::max(whole_scale_, 1));
+    presenter_->Present(frame, surface_lost_ ? Region(frame.Bounds()) : area, std::max(whole_scale_, 1));
     surface_lost_ = false;
     return;
   }
-  if (provided_ != nullptr && frame.Height() > 0 && frame.Row(0) == provided_) {
-    // Drawn in place: only the display needs telling. While a size change waits to be handled the
-    // surface is stale and SDL refuses; the whole frame is then shown once the frame has the new one.
-    const Rect shown = Intersect(surface_lost_ ? frame.Bounds() : area, frame.Bounds());
-    if (shown.Empty()) return;
-    const SDL_Rect rect{shown.Left, shown.Top, shown.Right - shown.Left, shown.Bottom - shown.Top};
-    if (SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0) surface_lost_ = false;
+  const bool in_place = provided_ != nullptr && frame.Height() > 0 && frame.Row(0) == provided_;
+  SDL_Surface* surface = in_place ? nullptr : SDL_GetWindowSurface(window_);
+  if (!in_place && surface == nullptr) return;
+  // While a size change waits to be handled the surface is stale and SDL refuses; the whole frame is then
+  // shown once the frame has the new one.
+  const Rect limit = in_place ? frame.Bounds() : Intersect(frame.Bounds(), Rect{0, 0, surface->w, surface->h});
+  const Region whole(frame.Bounds());
+  std::vector<SDL_Rect> rects;
+  for (const Rect& r : (surface_lost_ ? whole : area).Rects()) {
+    const Rect shown = Intersect(r, limit);
+    if (!shown.Empty()) rects.push_back({shown.Left, shown.Top, shown.Right - shown.Left, shown.Bottom - shown.Top});
+  }
+  if (!in_place) surface_lost_ = false;
+  if (rects.empty()) return;
+  if (in_place) {
+    // Drawn in place: only the display needs telling.
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0) surface_lost_ = false;
     return;
   }
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
-  Rect shown = surface_lost_ ? frame.Bounds() : area;
-  shown = Intersect(shown, Rect{0, 0, surface->w, surface->h});
-  surface_lost_ = false;
-  if (shown.Empty()) return;
   SDL_LockSurface(surface);
   const int bytes_per_pixel = surface->format->BytesPerPixel;
-  uint8_t* target = static_cast<uint8_t*>(surface->pixels) + shown.Top * surface->pitch +
-                    shown.Left * bytes_per_pixel;
-  SDL_ConvertPixels(shown.Right - shown.Left, shown.Bottom - shown.Top, SDL_PIXELFORMAT_RGB888,
-                    frame.Row(shown.Top) + shown.Left, frame.Width() * 4, surface->format->format, target,
-                    surface->pitch);
+  for (const SDL_Rect& r : rects) {
+    uint8_t* target = static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * bytes_per_pixel;
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, frame.Row(r.y) + r.x, frame.Width() * 4,
+                      surface->format->format, target, surface->pitch);
+  }
   SDL_UnlockSurface(surface);
-  const SDL_Rect rect{shown.Left, shown.Top, shown.Right - shown.Left, shown.Bottom - shown.Top};
-  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 }  // namespace forms::sdl

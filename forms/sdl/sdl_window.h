@@ -23,6 +23,8 @@ class SdlWindow : public platform::Window, private FrameStorage {
   int Dpi() const override { return dpi_; }
   void Show() override;
   void Present(const Frame& frame, const Rect& area) override;
+  // Each rectangle of the region is handed to the display; on Wayland each is the buffer's damage.
+  void PresentRegion(const Frame& frame, const Region& area) override;
   FrameStorage* Storage() override { return this; }
   // On X11 every exposure comes with its rectangles, the first one on mapping included.
   bool ReportsExposures() const override { return xwindow_ != 0; }

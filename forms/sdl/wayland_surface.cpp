@@ -163,7 +163,7 @@ SurfacePresenter::Buffer* SurfacePresenter::FreeBuffer(int width, int height) {
   return slot->get();
 }
 
-void SurfacePresenter::Present(const Frame& frame, const Rect& area, int scale) {
+void SurfacePresenter::Present(const Frame& frame, const Region& area, int scale) {
   const int width = frame.Width(), height = frame.Height();
   if (width <= 0 || height <= 0 || scale < 1) return;
   if (width % scale != 0 || height % scale != 0) return;  // a frame not yet resized to the window
@@ -176,13 +176,19 @@ void SurfacePresenter::Present(const Frame& frame, const Rect& area, int scale) 
   Connection& c = *connection_;
   wl_surface_set_buffer_scale(c.surface, scale);
   wl_surface_attach(c.surface, buffer->buffer, 0, 0);
-  const Rect shown = Intersect(area, frame.Bounds());
-  if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(c.surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
-    wl_surface_damage_buffer(c.surface, shown.Left, shown.Top, shown.Right - shown.Left, shown.Bottom - shown.Top);
-  } else {
-    // In the surface's units, rounded outwards.
-    wl_surface_damage(c.surface, shown.Left / scale, shown.Top / scale, (shown.Right + scale - 1) / scale - shown.Left / scale,
-                      (shown.Bottom + scale - 1) / scale - shown.Top / scale);
+  const bool in_buffer_pixels =
+      wl_proxy_get_version(reinterpret_cast<wl_proxy*>(c.surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
+  for (const Rect& r : area.Rects()) {
+    const Rect shown = Intersect(r, frame.Bounds());
+    if (shown.Empty()) continue;
+    if (in_buffer_pixels) {
+      wl_surface_damage_buffer(c.surface, shown.Left, shown.Top, shown.Right - shown.Left, shown.Bottom - shown.Top);
+    } else {
+      // In the surface's units, rounded outwards.
+      wl_surface_damage(c.surface, shown.Left / scale, shown.Top / scale,
+                        (shown.Right + scale - 1) / scale - shown.Left / scale,
+                        (shown.Bottom + scale - 1) / scale - shown.Top / scale);
+    }
   }
   wl_surface_commit(c.surface);
   buffer->busy = true;

@@ -40,7 +40,7 @@ class SurfacePresenter {
 
   // Shows `frame` (the window's size in pixels) with `area` changed, in a buffer of `scale` (the frame's
   // pixels per unit of the output: a frame drawn at twice the size is shown once, at its own density).
-  void Present(const Frame& frame, const Rect& area, int scale);
+  void Present(const Frame& frame, const Region& area, int scale);
 
  private:
   struct Buffer;

@@ -34,6 +34,10 @@ class WebWindow : public platform::Window {
   int Dpi() const override { return dpi_; }
   void Show() override;
   void Present(const Frame& frame, const Rect& area) override { presenter_.Present(frame, area); }
+  // Each rectangle is put on the page's canvas by itself.
+  void PresentRegion(const Frame& frame, const Region& area) override {
+    for (const Rect& r : area.Rects()) presenter_.Present(frame, r);
+  }
   // Full screen is the page's: its button, or the browser's own F11 (which enlarges the page, not the
   // game); the keys that switch it elsewhere do nothing here.
   void ShowPointer(bool shown) override;

@@ -198,14 +198,18 @@ void Win32Window::Show() {
   ValidateRect(hwnd_, nullptr);
 }
 
-void Win32Window::Present(const Frame& frame, const Rect& area) {
+void Win32Window::Present(const Frame& frame, const Rect& area) { PresentRegion(frame, Region(area)); }
+
+void Win32Window::PresentRegion(const Frame& frame, const Region& area) {
   frame_ = &frame;
-  const Rect shown = show_whole_frame_ ? frame.Bounds() : area;
+  const Region whole(frame.Bounds());
+  const Region& shown = show_whole_frame_ ? whole : area;
   show_whole_frame_ = false;
-  if (Intersect(shown, frame.Bounds()).Empty()) return;
+  if (Intersect(shown.Bounds(), frame.Bounds()).Empty()) return;
   HDC dc = GetDC(hwnd_);
   if (dc == nullptr) return;
-  CopyFrameToDc(dc, frame, shown);
+  // One copy to the screen per rectangle: the parts between them stay as they are.
+  for (const Rect& r : shown.Rects()) CopyFrameToDc(dc, frame, r);
   ReleaseDC(hwnd_, dc);
 }
 

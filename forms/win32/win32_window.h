@@ -41,6 +41,7 @@ class Win32Window : public platform::Window {
   int Dpi() const override { return dpi_; }
   void Show() override;
   void Present(const Frame& frame, const Rect& area) override;
+  void PresentRegion(const Frame& frame, const Region& area) override;
   // A borderless popup over the whole monitor the window is on (MonitorFromWindow); leaving gives back
   // the style and the placement it had. Reported as one FullScreen event with the new client size.
   void SetFullScreen(bool on) override;

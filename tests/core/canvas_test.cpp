@@ -2,7 +2,9 @@
 // never pass for "drawn".
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -227,6 +229,134 @@ TEST_F(CanvasFixture, SettingsAndOperationsAreRecordedWithTheAttributesInForce) 
                                    "TextOut(30, 100, \"НЕ СХОДИЛ\") font 26 clNavy on clBtnFace",
                                    "Draw(0, 0, 0x0)",
                                }));
+}
+
+// What the canvas reports as changed after a step. Each case draws a first picture (its damage taken
+// and dropped, as the layer shows it), then the step; the report must hold every pixel the step left
+// different, and its bounds are those of the pixels the step's drawings changed on their way (`shown`).
+struct DamageCase {
+  const char* name;
+  std::function<void(TCanvas&)> before;
+  std::function<void(TCanvas&)> step;
+  Rect shown;
+  bool tracking = true;
+  // A pixel inside `shown` the report leaves out: changes in rows far apart go as rectangles of their own.
+  std::optional<std::pair<int, int>> gap;
+};
+
+void Square(TCanvas& c, TColor color, int x1, int y1, int x2, int y2) {
+  c.Pen->Color = color;
+  c.Brush->Color = color;
+  c.Rectangle(x1, y1, x2, y2);
+}
+
+// The opening of the keyboard edition in small: everything cleared, the texts again, the square recoloured.
+void Screen(TCanvas& c, TColor square) {
+  Square(c, clBtnFace, 0, 0, 1500, 500);
+  c.Font->Color = clBlack;
+  c.TextOut(3, 2, "AB");
+  c.TextOut(10, 18, "BA");
+  Square(c, square, 25, 5, 35, 15);
+}
+
+DecodedImage Picture(Pixel corner) {
+  DecodedImage image;
+  image.width = 4;
+  image.height = 3;
+  image.pixels.assign(12, 0x445566);
+  image.pixels[11] = corner;
+  return image;
+}
+
+class CanvasDamage : public CanvasFixture, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(CanvasDamage, ReportsThePixelsThatChangedAndNoMore) {
+  const DamageCase& c = GetParam();
+  c.before(canvas);
+  canvas.TakeDamage();
+  const Frame before = frame;
+  canvas.TrackChanges(c.tracking);
+  c.step(canvas);
+  const Region damage = canvas.TakeDamage();
+  for (int y = 0; y < frame.Height(); ++y) {
+    for (int x = 0; x < frame.Width(); ++x) {
+      if (frame.At(x, y) != before.At(x, y)) {
+        ASSERT_TRUE(damage.Contains(x, y)) << "left out: " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_EQ(damage.Bounds(), c.shown);
+  if (c.gap) {
+    EXPECT_FALSE(damage.Contains(c.gap->first, c.gap->second));
+  }
+  EXPECT_TRUE(canvas.TakeDamage().Empty());  // each change is reported once
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CanvasDamage,
+    ::testing::Values(
+        DamageCase{"FillInThePixelsOwnColour", [](TCanvas& c) { Square(c, clRed, 0, 0, 40, 30); },
+                   [](TCanvas& c) { Square(c, clRed, 5, 5, 20, 20); }, {}, true, std::nullopt},
+        // The clear wipes the texts and the square, which are drawn again: what the clear changed counts,
+        // not the whole frame, and not the rows that nothing changed.
+        DamageCase{"ClearedAndTheSameTextsAgain", [](TCanvas& c) { Screen(c, clBlue); },
+                   [](TCanvas& c) { Screen(c, clBlue); }, {4, 3, 35, 26}, true, std::pair{20, 17}},
+        DamageCase{"ClearedTextsAgainSquareRecoloured", [](TCanvas& c) { Screen(c, clBlue); },
+                   [](TCanvas& c) { Screen(c, clGreen); }, {4, 3, 35, 26}, true, std::pair{20, 17}},
+        DamageCase{"ShorterTextOverALongerOne",
+                   [](TCanvas& c) {
+                     c.Brush->Color = clGreen;
+                     c.TextOut(0, 0, "AAAA");
+                   },
+                   [](TCanvas& c) {
+                     c.Brush->Color = clRed;
+                     c.TextOut(0, 0, "A");
+                   },
+                   {0, 0, 6, 11}, true, std::nullopt},
+        // The cell's fill changes nothing there; the glyphs alone do.
+        DamageCase{"TextOnAFieldOfItsBrushColour", [](TCanvas& c) { Square(c, clRed, 0, 0, 40, 30); },
+                   [](TCanvas& c) {
+                     c.Brush->Color = clRed;
+                     c.TextOut(0, 0, "AB");
+                   },
+                   {1, 1, 11, 8}, true, std::nullopt},
+        DamageCase{"ChangesFarApartInOtherRows", [](TCanvas& c) { Square(c, clRed, 0, 0, 40, 30); },
+                   [](TCanvas& c) {
+                     Square(c, clBlue, 2, 2, 5, 5);
+                     Square(c, clBlue, 30, 20, 35, 25);
+                   },
+                   {2, 2, 35, 25}, true, std::pair{15, 12}},
+        DamageCase{"ThePicturePutBackAndOnePixelChanged",
+                   [](TCanvas& c) {
+                     TBitmap picture;
+                     picture.SetImage(Picture(0x445566));
+                     c.Draw(10, 10, &picture);
+                   },
+                   [](TCanvas& c) {
+                     TBitmap picture;
+                     picture.SetImage(Picture(0x445566));
+                     c.Draw(10, 10, &picture);
+                     picture.SetImage(Picture(0x000001));
+                     c.Draw(10, 10, &picture);
+                   },
+                   {13, 12, 14, 13}, true, std::nullopt},
+        // More than the changes can be kept for: the part past it is reported by its bounding box.
+        DamageCase{"TheWholeFrameRecolouredTwice", [](TCanvas& c) { Square(c, clRed, 0, 0, 40, 30); },
+                   [](TCanvas& c) {
+                     Square(c, clBlue, 0, 0, 40, 30);
+                     Square(c, clRed, 0, 0, 40, 30);
+                     Square(c, clGreen, 0, 10, 40, 12);
+                   },
+                   {0, 0, 40, 30}, true, std::nullopt},
+        // Not tracking (a repaint): the area drawn counts, whatever it held.
+        DamageCase{"NotTrackingTheAreaDrawnCounts", [](TCanvas& c) { Square(c, clRed, 0, 0, 40, 30); },
+                   [](TCanvas& c) { Square(c, clRed, 5, 5, 20, 20); }, {5, 5, 20, 20}, false, std::nullopt}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CanvasFixture, AFrameOfANewSizeIsReportedWhole) {
+  Square(canvas, clRed, 0, 0, 5, 5);
+  frame.Resize(50, 20, kOdd);
+  EXPECT_EQ(canvas.TakeDamage().Bounds(), (Rect{0, 0, 50, 20}));
 }
 
 TEST(FontSize, PointsBecomeEmPixelsAtNinetySixPerInch) {

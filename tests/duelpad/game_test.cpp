@@ -1,5 +1,8 @@
 // The keyboard game cycle: opening, countdown, capture of the players' keys and the reveal.
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "rules/labels.h"
 #include "tests/duelpad/duelpad_fixture.h"
@@ -27,6 +30,42 @@ struct GameFixture : DuelpadFixture {
   }
   int NavyIn(const Rect& box) const { return CountPixels(Screen(), box, kNavy); }
 };
+
+// --- What reaches the screen ---
+
+// Every pixel the program changed is shown, step by step through a whole game and the next opening; and an
+// opening, which clears the window and draws its texts again, pushes only the rows it changed.
+TEST_F(GameFixture, EveryStepShowsAllItChangedAndAnOpeningOnlyWhatItChanged) {
+  const Frame& frame = duelpad::Form1->ClientFrame();
+  const auto shows_the_frame = [&](const char* step) {
+    ASSERT_EQ(Screen().Width(), frame.Width());
+    for (int y = 0; y < frame.Height(); ++y) {
+      for (int x = 0; x < frame.Width(); ++x) {
+        ASSERT_EQ(Screen().At(x, y), frame.At(x, y)) << step << ": not shown at " << x << ", " << y;
+      }
+    }
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"opening", [] { headless::PressKey(VK_RETURN); }},
+      {"left key", [] { headless::PressKey('A'); }},
+      {"right key", [] { headless::PressKey(VK_NUMPAD1); }},
+      {"yellow", [] { headless::Advance(2300); }},
+      {"red", [] { headless::Advance(2300); }},
+      {"reveal", [] { headless::Advance(2300); }},
+      {"next opening", [] { headless::PressKey(VK_RETURN); }},
+      {"its countdown", [] { headless::Advance(6900); }},
+  };
+  for (const auto& [name, step] : steps) {
+    step();
+    ASSERT_NO_FATAL_FAILURE(shows_the_frame(name));
+    if (std::string(name) == "opening") {
+      // The square and the texts the clear wiped; not the rows between the square and the legend, which
+      // the opening leaves as they were.
+      EXPECT_TRUE(headless::LastPresented().Contains(300, 100));
+      EXPECT_FALSE(headless::LastPresented().Contains(300, 190));
+    }
+  }
+}
 
 // --- The reveal's four outcomes ---
 
