@@ -286,6 +286,12 @@ class Server::Core::WsSession : public std::enable_shared_from_this<WsSession> {
   }
 
   void OnRead(beast::error_code ec) {
+    // A player whose screen ended on purpose says so in its close frame; any other end is a drop.
+    if (ec == websocket::error::closed) {
+      const websocket::close_reason& why = ws_.reason();
+      return Gone(why.code == netplay::kCloseNormal &&
+                  std::string_view(why.reason.data(), why.reason.size()) == netplay::kLeftReason);
+    }
     if (ec) return Gone();
     if (closing_) {
       // The close is under way: what still arrives is discarded, and the read goes on until the
@@ -334,8 +340,9 @@ class Server::Core::WsSession : public std::enable_shared_from_this<WsSession> {
     ws_.async_close(*closing_, [self = shared_from_this()](beast::error_code) { self->Drop(); });
   }
 
-  // The connection is over (closed, dropped, timed out): the lobby hears of it once.
-  void Gone() {
+  // The connection is over (closed, dropped, timed out): the lobby hears of it once, as the player's
+  // leaving when `left`.
+  void Gone(bool left = false) {
     if (gone_) return;
     gone_ = true;
     if (!registered_) return;
@@ -344,7 +351,8 @@ class Server::Core::WsSession : public std::enable_shared_from_this<WsSession> {
     --core.figures_.websockets;
     if (core.stopping_ && core.sockets_.empty()) core.stop_timer_.cancel();  // the last player is told
     const size_t rooms = core.lobby_.Rooms();
-    core.Apply(core.lobby_.Disconnected(id_, core.NowMs()), rooms, slot_.address());
+    core.Apply(left ? core.lobby_.Left(id_, core.NowMs()) : core.lobby_.Disconnected(id_, core.NowMs()), rooms,
+               slot_.address());
   }
 
   websocket::stream<beast::tcp_stream> ws_;

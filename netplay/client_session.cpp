@@ -1,6 +1,7 @@
 #include "netplay/client_session.h"
 
 #include "netplay/commitment.h"
+#include "netplay/crypto.h"
 
 namespace netplay {
 
@@ -13,12 +14,15 @@ bool Final(ClientSession::Status status) {
 
 }  // namespace
 
-ClientSession::ClientSession(Edition edition) : edition_(edition) {}
+ClientSession::ClientSession(Edition edition) : edition_(edition), room_(NewRoomCode()), codes_made_(1) {}
 ClientSession::ClientSession(Edition edition, std::string_view room)
     : edition_(edition), side_(Side::Right), room_(room) {}
 
-std::string ClientSession::CreateFrame(Edition edition) {
-  return Serialize(Message("create").Add("edition", Name(edition)));
+std::string ClientSession::CreateFrame(Edition edition, std::string_view room) {
+  Message create("create");
+  create.Add("edition", Name(edition));
+  if (!room.empty()) create.Add("room", room);
+  return Serialize(create);
 }
 
 std::string ClientSession::JoinFrame(std::string_view room) { return Serialize(Message("join").Add("room", room)); }
@@ -38,7 +42,8 @@ ClientSession::Effects ClientSession::Connected() {
   } else if (side_ == Side::Right) {
     effects.send.push_back(JoinFrame(room_));
   } else {
-    effects.send.push_back(CreateFrame(edition_));
+    create_again_ = false;
+    effects.send.push_back(CreateFrame(edition_, room_));
   }
   return effects;
 }
@@ -123,6 +128,13 @@ ClientSession::Effects ClientSession::Received(std::string_view frame) {
   if (type == "error") {
     const std::string& reason = *message.Text("reason");
     if (reason == "late") return effects;  // the choice came after the blue step; the result says so
+    if (reason == "room-taken" && token_.empty() && side_ == Side::Left && codes_made_ < kRoomCodeTries) {
+      // Another room has this code on that server: a new code, on a new link.
+      room_ = NewRoomCode();
+      ++codes_made_;
+      create_again_ = true;
+      return effects;
+    }
     running_ = false;
     token_.clear();
     return SetStatus(effects, Status::Refused, reason);
@@ -180,6 +192,7 @@ ClientSession::Effects ClientSession::HandleResult(const Message& message) {
 ClientSession::Effects ClientSession::Disconnected(uint64_t now_ms, std::string_view reason) {
   Effects effects;
   if (Final(status_)) return effects;
+  if (create_again_) return SetStatus(effects, Status::Connecting, "");
   if (token_.empty()) return SetStatus(effects, Status::ServerGone, std::string(reason));
   if (!dropped_at_) dropped_at_ = now_ms;
   if (now_ms >= *dropped_at_ + kReturnWindowMs) return SetStatus(effects, Status::ServerGone, std::string(reason));

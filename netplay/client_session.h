@@ -21,7 +21,11 @@ class ClientSession {
   // How long a dropped screen tries to get back into its seat (the referee keeps it as long).
   static constexpr uint64_t kReturnWindowMs = 30000;
 
-  // Creating a room (the creator plays left).
+  // How many codes a creator tries when the server has the one it made in use already.
+  static constexpr int kRoomCodeTries = 5;
+
+  // Creating a room (the creator plays left). The screen makes the room's code itself, at once, so that
+  // its first link already names the room (a proxy places rooms by their code).
   explicit ClientSession(Edition edition);
   // Joining the room of that code (the joiner plays right).
   ClientSession(Edition edition, std::string_view room);
@@ -54,11 +58,14 @@ class ClientSession {
     std::string detail;             // with status: a room code, fault or reason
   };
 
-  // The first frames of a room's creator and joiner.
-  static std::string CreateFrame(Edition edition);
+  // The first frames of a room's creator (with the code it made, or without one: the server makes it)
+  // and joiner.
+  static std::string CreateFrame(Edition edition, std::string_view room = {});
   static std::string JoinFrame(std::string_view room);
 
-  // The link is (re)connected: sends create, join or (holding a token) resume.
+  // The link is (re)connected: sends create, join or (holding a token) resume. A creator whose code was
+  // taken (room-taken) makes a new one, up to kRoomCodeTries codes in all, and creates again on the next
+  // link; the referee closes the refused one, and Disconnected then asks for that link (Connecting).
   Effects Connected();
   // A frame from the referee. A frame that breaks the protocol is ignored.
   Effects Received(std::string_view frame);
@@ -109,6 +116,9 @@ class ClientSession {
   std::string hash_[2];
   // Reconnecting: when the link first dropped.
   std::optional<uint64_t> dropped_at_;
+  // A creator: the codes made so far, and whether the next link creates with a new one.
+  int codes_made_ = 0;
+  bool create_again_ = false;
 };
 
 // The link to share: "<base>/<edition>.html#room=<code>" (a trailing slash of `base` is dropped).

@@ -22,5 +22,7 @@ void SecureRandom(std::span<uint8_t> out);
 std::string ToHex(std::span<const uint8_t> bytes);
 // `bytes` random bytes from SecureRandom, as lowercase hex.
 std::string RandomHex(size_t bytes);
+// A new room code: 128 random bits from SecureRandom as 26 letters of base32 (a-z, 2-7).
+std::string NewRoomCode();
 
 }  // namespace netplay

@@ -1,4 +1,5 @@
-// What every platform's crypto shares: hex, and random hex.
+// What every platform's crypto shares: hex, random hex and room codes.
+#include <array>
 #include <vector>
 
 #include "netplay/crypto.h"
@@ -25,6 +26,27 @@ std::string RandomHex(size_t bytes) {
   std::vector<uint8_t> buffer(bytes);
   SecureRandom(buffer);
   return ToHex(buffer);
+}
+
+// The last letter carries the last 3 bits.
+std::string NewRoomCode() {
+  std::array<uint8_t, 16> bytes{};
+  SecureRandom(bytes);
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz234567";
+  std::string code;
+  code.reserve(26);
+  uint32_t buffer = 0;
+  int bits = 0;
+  for (uint8_t b : bytes) {
+    buffer = (buffer << 8) | b;
+    bits += 8;
+    while (bits >= 5) {
+      code.push_back(kAlphabet[(buffer >> (bits - 5)) & 31]);
+      bits -= 5;
+    }
+  }
+  if (bits > 0) code.push_back(kAlphabet[(buffer << (5 - bits)) & 31]);
+  return code;
 }
 
 }  // namespace netplay

@@ -17,27 +17,6 @@ constexpr uint64_t kMinuteMs = 60000;
 // Frames kept for a seat whose player is away, sent after it resumes (a game runs on meanwhile).
 constexpr size_t kMaxKeptFrames = 64;
 
-// 128 random bits as 26 letters of base32 (a-z, 2-7); the last letter carries the last 3 bits.
-std::string NewRoomCode() {
-  std::array<uint8_t, 16> bytes{};
-  SecureRandom(bytes);
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz234567";
-  std::string code;
-  code.reserve(kRoomLength);
-  uint32_t buffer = 0;
-  int bits = 0;
-  for (uint8_t b : bytes) {
-    buffer = (buffer << 8) | b;
-    bits += 8;
-    while (bits >= 5) {
-      code.push_back(kAlphabet[(buffer >> (bits - 5)) & 31]);
-      bits -= 5;
-    }
-  }
-  if (bits > 0) code.push_back(kAlphabet[(buffer << (5 - bits)) & 31]);
-  return code;
-}
-
 // Compares secrets in time independent of where they differ.
 bool SameSecret(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -160,6 +139,15 @@ struct Lobby::State {
     }
     SendTo(fx, *room, Other(connection.side), Frame(Message("peer").Add("state", "waiting")));
     Schedule(*room);
+  }
+
+  // The connection's player left on purpose: the room is over for the other at once.
+  void Depart(Effects& fx, Connection& connection) {
+    Room* room = connection.room;
+    connection.room = nullptr;
+    room->seats[static_cast<int>(connection.side)].connection = 0;
+    --players;
+    EndRoom(fx, *room, "peer-left");
   }
 
   void EndRoom(Effects& fx, Room& room, std::optional<std::string_view> reason) {
@@ -469,7 +457,8 @@ struct Lobby::State {
       if (game > room.game) return Refuse(fx, id, "bad-reveal", now);
       bool asked = room.running && game == room.game && room.reveal_asked;
       if (!asked) {
-        // An opening for this game after its result came late; anything else was never asked for.
+        // An opening of the room's latest game before reveal-now, or after its result, is ignored (nothing
+        // of it is forwarded); one for another game was never asked for.
         if (game == room.game && game != 0) return Schedule(room);
         return Refuse(fx, id, "bad-reveal", now);
       }
@@ -580,6 +569,15 @@ Lobby::Effects Lobby::Disconnected(ConnectionId connection, uint64_t now_ms) {
   auto it = state_->connections.find(connection);
   if (it == state_->connections.end()) return fx;
   if (it->second.room) state_->Leave(fx, it->second, now_ms);
+  state_->connections.erase(it);
+  return fx;
+}
+
+Lobby::Effects Lobby::Left(ConnectionId connection, uint64_t now_ms) {
+  auto it = state_->connections.find(connection);
+  if (it == state_->connections.end() || !it->second.room) return Disconnected(connection, now_ms);
+  Effects fx;
+  state_->Depart(fx, it->second);
   state_->connections.erase(it);
   return fx;
 }

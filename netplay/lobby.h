@@ -61,6 +61,10 @@ class Lobby {
   // The connection is gone (closed by either end, or after a Close the lobby asked for). Unknown ids are
   // ignored.
   Effects Disconnected(ConnectionId connection, uint64_t now_ms);
+  // The connection's player closed it on purpose (close code 1000, reason kLeftReason: the program or
+  // page ended): the room ends at once for the other player (room-ended, peer-left) instead of keeping
+  // the seat kReturnMs. Unknown ids are ignored.
+  Effects Left(ConnectionId connection, uint64_t now_ms);
   // Everything due by now: duelpad's steps and deadlines, reveal deadlines, 30 s returns, idle rooms.
   Effects Advance(uint64_t now_ms);
   // The earliest deadline of any room; nullopt when none is pending.

@@ -26,6 +26,10 @@ inline constexpr uint64_t kMaxInteger = (uint64_t{1} << 53);
 // WebSocket close codes the referee uses: a protocol breach, and a frame larger than kMaxMessageBytes.
 inline constexpr uint16_t kClosePolicy = 1008;
 inline constexpr uint16_t kCloseTooBig = 1009;
+// A player's screen that ends on purpose closes with 1000 and this reason; any other close or drop keeps
+// the seat for a return.
+inline constexpr uint16_t kCloseNormal = 1000;
+inline constexpr std::string_view kLeftReason = "left";
 
 // The words of the wire: "duelpad"/"duelpick", "left"/"right", "rock"/"scissors"/"paper".
 std::string_view Name(Edition);

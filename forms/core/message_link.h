@@ -29,7 +29,9 @@ class MessageLink {
   // Queues a text frame; never blocks, frames go out in the order they were sent. Frames sent before
   // the link opened go out once it has; frames sent after it closed are dropped.
   virtual void Send(std::string frame) = 0;
-  // Closes the link; no event is posted after Close returns.
+  // Closes the link; no event is posted after Close returns. The program closes its link only when the
+  // player leaves (it ends, or the room is over): an open link closes with code 1000 and reason "left",
+  // which ends the room for the other player at once; a link that drops otherwise keeps the seat 30 s.
   virtual void Close() = 0;
 };
 

@@ -44,6 +44,9 @@ using error_code = boost::system::error_code;
 // closing handshake, and the largest frame taken from the server (the games' frames are far smaller).
 constexpr auto kConnectTimeout = std::chrono::seconds(10);
 constexpr auto kCloseWait = std::chrono::seconds(1);
+// The program closes its link only when the player leaves (the program ends, or the room is over): the
+// close frame says so, and the server ends the room for the other player at once.
+constexpr const char* kLeftReason = "left";
 constexpr size_t kMaxFrameBytes = 64 * 1024;
 
 class AsioLink final : public MessageLink {
@@ -177,7 +180,7 @@ class AsioLink final : public MessageLink {
     close_timer_->async_wait([this](error_code ec) {
       if (!ec) Fail("closed");
     });
-    ws_.async_close(websocket::close_code::normal, [this](error_code) {
+    ws_.async_close(websocket::close_reason(websocket::close_code::normal, kLeftReason), [this](error_code) {
       close_timer_->cancel();
       Fail("closed");
     });

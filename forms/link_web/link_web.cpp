@@ -55,7 +55,8 @@ class WebLink final : public MessageLink {
       // delete takes the callbacks off the socket first: nothing is posted after this.
       EMSCRIPTEN_WEBSOCKET_T socket = socket_;
       socket_ = 0;
-      emscripten_websocket_close(socket, 1000, "");
+      // The player leaves (the page ends, or the room is over): the server ends the room for the other.
+      emscripten_websocket_close(socket, 1000, "left");
       emscripten_websocket_delete(socket);
     }
   }

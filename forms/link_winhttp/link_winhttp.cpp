@@ -117,7 +117,10 @@ class WinHttpLink final : public MessageLink {
       websocket = websocket_;
     }
     if (websocket && !closing_sent_.exchange(true)) {
-      api_->Shutdown(websocket, WINHTTP_WEB_SOCKET_SUCCESS_CLOSE_STATUS, nullptr, 0);
+      // The player leaves (the program ends, or the room is over): the close frame says so, and the
+      // server ends the room for the other player at once.
+      static char left[] = "left";
+      api_->Shutdown(websocket, WINHTTP_WEB_SOCKET_SUCCESS_CLOSE_STATUS, left, sizeof left - 1);
     }
     CloseHandles();
     // The receiving thread starts the sending one: it is joined first.
@@ -260,7 +263,10 @@ class WinHttpLink final : public MessageLink {
           DWORD length = 0;
           if (api_->QueryCloseStatus(websocket, &code, why, sizeof why, &length) != ERROR_SUCCESS) length = 0;
           if (!closing_sent_.exchange(true)) {
-            api_->Shutdown(websocket, WINHTTP_WEB_SOCKET_SUCCESS_CLOSE_STATUS, nullptr, 0);
+            // The player leaves (the program ends, or the room is over): the close frame says so, and the
+      // server ends the room for the other player at once.
+      static char left[] = "left";
+      api_->Shutdown(websocket, WINHTTP_WEB_SOCKET_SUCCESS_CLOSE_STATUS, left, sizeof left - 1);
           }
           return length ? std::string(why, length) : "closed (" + std::to_string(code) + ")";
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -250,6 +251,46 @@ TEST(ClientSession, ReportsTheEndOfServerRoomAndSeat) {
     auto joined = lobby.Received(3, "127.0.0.1", wrong.Connected().send.at(0), 0);
     EXPECT_EQ(wrong.Received(joined.send.at(0).text).detail, "wrong-edition");
   }
+}
+
+TEST(ClientSession, ACreatorMakesItsCodeFirstAndAnotherWhenItIsTaken) {
+  Lobby lobby;
+  ClientSession creator(Edition::Duelpick);
+  std::vector<std::string> codes;
+  Lobby::ConnectionId id = 1;
+  // Each code the creator makes is taken already on this server, until it has made all it may.
+  for (int attempt = 0; attempt < ClientSession::kRoomCodeTries; ++attempt) {
+    const std::string code = creator.room();
+    ASSERT_TRUE(IsRoomCode(code)) << code;
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), code), 0);
+    codes.push_back(code);
+    lobby.Received(100 + id, "192.0.2.7", ClientSession::CreateFrame(Edition::Duelpad, code), 0);
+    const auto sent = creator.Connected().send;
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(*ParseMessage(sent[0], nullptr)->Text("room"), code);
+    const auto refused = lobby.Received(id, "127.0.0.1", sent[0], 0);
+    ASSERT_EQ(refused.close.size(), 1u);
+    const auto got = creator.Received(refused.send.at(0).text);
+    const auto closed = creator.Disconnected(10, refused.close[0].reason);
+    ++id;
+    if (attempt + 1 < ClientSession::kRoomCodeTries) {
+      // A new code, and a new link for it.
+      EXPECT_FALSE(got.status);
+      EXPECT_NE(creator.room(), code);
+      EXPECT_EQ(closed.status, ClientSession::Status::Connecting);
+    } else {
+      EXPECT_EQ(got.status, ClientSession::Status::Refused);
+      EXPECT_EQ(got.detail, "room-taken");
+      EXPECT_FALSE(closed.status);
+    }
+  }
+  // A code that is free makes the room, as it is.
+  ClientSession second(Edition::Duelpad);
+  const std::string code = second.room();
+  const auto created = lobby.Received(id, "127.0.0.1", second.Connected().send.at(0), 0);
+  const auto got = second.Received(created.send.at(0).text);
+  EXPECT_EQ(got.status, ClientSession::Status::WaitingForPeer);
+  EXPECT_EQ(second.room(), code);
 }
 
 TEST(ClientSession, LinksCarryTheRoomInTheirFragment) {

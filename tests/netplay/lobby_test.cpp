@@ -46,6 +46,12 @@ TEST(Lobby, DuelpadStepsAndResultFollowTheRefereesClock) {
   Sealed again = Seal(room.code, 1, Side::Left, Gesture::Paper);
   r.Send(1, CommitFrame(1, again.hash));  // the first choice counts
   EXPECT_EQ(r.Count(2, "committed"), 1u);
+  // An opening of the running game before reveal-now is ignored: nothing of it goes anywhere, the
+  // connection stays, and it must be sent again when asked.
+  size_t other_had = r.inbox[2].size();
+  r.Send(1, RevealFrame(1, left.gesture, left.nonce));
+  EXPECT_EQ(r.inbox[2].size(), other_had);
+  EXPECT_FALSE(r.closed.count(1));
 
   r.now = t0 + 2000;
   Sealed right = Seal(room.code, 1, Side::Right, Gesture::Scissors);
@@ -226,6 +232,55 @@ TEST(Lobby, ADroppedPlayerMayReturnWithin30SecondsAndGetsWhatItMissed) {
   EXPECT_FALSE(r.lobby.NextDeadline());
   r.Send(5, Message("resume").Add("room", room.code).Add("token", room.right_token));
   EXPECT_EQ(r.closed.at(5).reason, "no-such-room");
+}
+
+TEST(Lobby, APlayerWhoLeavesEndsTheRoomAtOnceWhileADropKeepsTheSeat) {
+  struct Case {
+    const char* what;
+    bool left;       // closed on purpose, else dropped
+    bool mid_game;   // during a running game, else between games
+    bool joined;     // the other seat was taken
+  };
+  const Case cases[] = {
+      {"left mid-game", true, true, true},
+      {"left between games", true, false, true},
+      {"left before anyone joined", true, false, false},
+      {"dropped mid-game", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Referee r;
+    std::string code;
+    if (c.joined) {
+      code = r.Pair(Edition::Duelpad).code;
+    } else {
+      r.Send(1, Message("create").Add("edition", "duelpad"));
+      code = *r.Last(1, "created")->message.Text("room");
+    }
+    if (c.mid_game) r.Send(2, Message("open"));
+    r.Apply(c.left ? r.lobby.Left(1, r.now) : r.lobby.Disconnected(1, r.now));
+    if (c.left) {
+      if (c.joined) {
+        ASSERT_TRUE(r.Last(2, "room-ended"));
+        EXPECT_EQ(*r.Last(2, "room-ended")->message.Text("reason"), "peer-left");
+        EXPECT_EQ(r.Last(2, "room-ended")->at, r.now);
+        EXPECT_EQ(r.closed.at(2).code, 1000);
+      }
+      EXPECT_EQ(r.lobby.Rooms(), 0u);
+      EXPECT_EQ(r.lobby.Players(), 0u);
+      EXPECT_FALSE(r.lobby.NextDeadline());
+      // Nobody may take the seat again.
+      r.Send(3, Message("join").Add("room", code));
+      EXPECT_EQ(r.closed.at(3).reason, "no-such-room");
+    } else {
+      EXPECT_EQ(*r.Last(2, "peer")->message.Text("state"), "waiting");
+      EXPECT_FALSE(r.Last(2, "room-ended"));
+      EXPECT_EQ(r.lobby.Rooms(), 1u);
+    }
+  }
+  // An id the lobby never saw, or one already gone, is ignored.
+  Referee r;
+  EXPECT_TRUE(r.lobby.Left(42, r.now).send.empty());
 }
 
 TEST(Lobby, ARoomEndsWhenBothAreGoneOrAfterFiveIdleMinutes) {

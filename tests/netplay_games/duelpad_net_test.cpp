@@ -7,6 +7,8 @@
 #include "duelpad/choice_keys.h"
 #include "duelpad/netplay_rules.h"
 #include "netgame/net_game.h"
+#include "netplay/status_texts.h"
+#include "rules/language.h"
 #include "tests/duelpad/duelpad_fixture.h"
 #include "tests/netplay_games/referee.h"
 #include "tests/netplay_games/two_screens.h"
@@ -152,10 +154,10 @@ TEST_F(DuelpadNet, DroppedLinkReconnectsByItselfAndTheCaptionSaysWhatGoesOn) {
   EXPECT_EQ(other.status(), Status::PeerWaiting);
   referee.Advance(250);
   EXPECT_EQ(game->Session().status(), Status::Playing);
-  // The creator's first link names no room; the one that returns names its room, for proxies that place
-  // rooms by their code.
-  EXPECT_EQ(referee.urls, (std::vector<std::string>{"ws://127.0.0.1:8080/ws", "ws://127.0.0.1:8080/ws?room=" +
-                                                                                  game->Session().room()}));
+  // Every link names the room, the creator's first one too (its screen made the code), for proxies that
+  // place rooms by their code.
+  const std::string url = "ws://127.0.0.1:8080/ws?room=" + game->Session().room();
+  EXPECT_EQ(referee.urls, (std::vector<std::string>{url, url}));
   EXPECT_EQ(other.status(), Status::PeerBack);
   // The same seat: a game opens for both.
   headless::PressKey(VK_RETURN);
@@ -167,6 +169,55 @@ TEST_F(DuelpadNet, DroppedLinkReconnectsByItselfAndTheCaptionSaysWhatGoesOn) {
   game.reset();
   EXPECT_EQ(Caption(), OwnCaption());
   EXPECT_FALSE(duelpad::Form1->Timer1->OnRemoteClock());
+}
+
+TEST_F(DuelpadNet, ACreatorWhoseCodeIsTakenMakesAnotherOnANewLink) {
+  // Someone else's room has the code the program made (as when its server holds many rooms).
+  std::vector<std::string> taken;
+  referee.on_open = [&](const std::string& url) {
+    const std::string code = url.substr(url.find("?room=") + 6);
+    if (taken.size() < 2) {
+      taken.push_back(code);
+      referee.CreateElsewhere(netplay::Edition::Duelpad, code);
+    }
+  };
+  StartCreating();
+  referee.Advance(2000);
+  ASSERT_EQ(referee.urls.size(), 3u);
+  EXPECT_EQ(game->Session().status(), Status::WaitingForPeer);
+  const std::string room = game->Session().room();
+  EXPECT_TRUE(netplay::IsRoomCode(room));
+  EXPECT_NE(room, taken[0]);
+  EXPECT_NE(room, taken[1]);
+  EXPECT_EQ(referee.urls.back(), "ws://127.0.0.1:8080/ws?room=" + room);
+  // Only the room made is shared.
+  EXPECT_EQ(out.str(), "http://127.0.0.1:8080/duelpad.html#room=" + room + "\n");
+  referee.Join(netplay::Edition::Duelpad, room);
+  EXPECT_EQ(game->Session().status(), Status::Playing);
+}
+
+TEST_F(DuelpadNet, ThePlayerWhoEndsTheProgramEndsTheRoomForTheOtherAtOnce) {
+  StartCreating();
+  netplay::ClientSession& other = referee.Join(netplay::Edition::Duelpad, game->Session().room());
+  headless::PressKey(VK_RETURN);
+  game.reset();  // as when Escape or the window's close ends the program: its link closes as leaving
+  EXPECT_EQ(other.status(), Status::RoomEnded);
+  EXPECT_EQ(referee.other_detail, "peer-left");
+}
+
+TEST_F(DuelpadNet, WhenTheOtherPlayerLeavesTheCaptionSaysSoAndNoLinkIsTriedAgain) {
+  StartCreating();
+  referee.Join(netplay::Edition::Duelpad, game->Session().room());
+  headless::PressKey(VK_RETURN);
+  const int tries = referee.links_opened;
+  referee.OtherLeaves();
+  EXPECT_EQ(game->Session().status(), Status::RoomEnded);
+  EXPECT_EQ(Caption(), OwnCaption() + " \u2014 " +
+                           netplay::StatusText(rules::CurrentLanguage(), Status::RoomEnded, "peer-left", ""));
+  referee.Advance(3000);
+  EXPECT_EQ(referee.links_opened, tries);
+  // The game stays on screen, and Escape ends it as ever.
+  EXPECT_THROW(headless::PressKey(VK_ESCAPE), headless::Halted);
 }
 
 TEST_F(DuelpadNet, ServerThatStaysAwayIsToldAfterThirtySecondsOfRetriesAndNothingHangs) {

@@ -315,6 +315,34 @@ TEST(ServerRooms, ADroppedPlayerReturnsToItsSeat) {
   }
 }
 
+TEST(ServerRooms, APlayerWhoLeavesEndsTheRoomForTheOtherAtOnce) {
+  // Only code 1000 with the reason "left" is a leave; any other close keeps the seat for a return.
+  struct Case {
+    uint16_t code;
+    const char* reason;
+    bool leaves;
+  };
+  for (const Case& c : {Case{1000, "left", true}, Case{1000, "", false}, Case{1001, "left", false}}) {
+    SCOPED_TRACE(std::to_string(c.code) + " " + c.reason);
+    RunningServer server;
+    Room room(server.port(), "duelpick");
+    room.left.Send(Message("open"));
+    ASSERT_TRUE(room.right.ReadUntil("opened"));
+    room.left.Close(c.code, c.reason);
+    const auto told = room.right.ReadUntil(c.leaves ? "room-ended" : "peer");
+    ASSERT_TRUE(told);
+    EXPECT_EQ(TextOf(*told, c.leaves ? "reason" : "state"), c.leaves ? "peer-left" : "waiting");
+    if (c.leaves) {
+      EXPECT_TRUE(room.right.WaitClosed());
+      WsClient again(server.port());
+      again.Send(Message("resume").Add("room", room.code).Add("token", room.left_token));
+      const auto refused = again.ReadMessage();
+      ASSERT_TRUE(refused);
+      EXPECT_EQ(TextOf(*refused, "reason"), "no-such-room");
+    }
+  }
+}
+
 TEST(ServerRooms, AStoppingServerTellsBothPlayers) {
   RunningServer server;
   Room room(server.port(), "duelpick");

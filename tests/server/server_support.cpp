@@ -210,6 +210,17 @@ bool WsClient::WaitClosed(std::chrono::milliseconds limit) {
   return true;
 }
 
+void WsClient::Close(uint16_t code, const std::string& reason) {
+  if (closed_) return;
+  bool done = false;
+  ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason),
+                  [&done](beast::error_code) { done = true; });
+  // The pending read ends with the server's answering close frame.
+  const auto end = std::chrono::steady_clock::now() + 2s;
+  while ((!done || !closed_) && std::chrono::steady_clock::now() < end) io_.run_one_for(100ms);
+  closed_ = true;
+}
+
 void WsClient::Drop() {
   beast::error_code ignored;
   beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);

@@ -82,6 +82,8 @@ class WsClient {
   bool WaitClosed(std::chrono::milliseconds limit = 5s);
   // Closes the TCP connection at once, without a close handshake (a dropped connection).
   void Drop();
+  // Closes with a closing handshake, this code and reason (as a player's program that ends).
+  void Close(uint16_t code, const std::string& reason);
 
   bool closed() const { return closed_; }
   uint16_t close_code() const { return close_code_; }
