@@ -193,7 +193,8 @@ ClientSession::Effects ClientSession::Disconnected(uint64_t now_ms, std::string_
   Effects effects;
   if (Final(status_)) return effects;
   if (create_again_) return SetStatus(effects, Status::Connecting, "");
-  if (token_.empty()) return SetStatus(effects, Status::ServerGone, std::string(reason));
+  // A server that stops says so as it closes; its rooms end with it, so there is no seat to return to.
+  if (token_.empty() || reason == kServerStoppingReason) return SetStatus(effects, Status::ServerGone, std::string(reason));
   if (!dropped_at_) dropped_at_ = now_ms;
   if (now_ms >= *dropped_at_ + kReturnWindowMs) return SetStatus(effects, Status::ServerGone, std::string(reason));
   if (status_ == Status::Reconnecting) return effects;

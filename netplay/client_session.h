@@ -70,7 +70,8 @@ class ClientSession {
   // A frame from the referee. A frame that breaks the protocol is ignored.
   Effects Received(std::string_view frame);
   // The link closed. With a seat, the caller reconnects (Status::Reconnecting) until 30 s after the first
-  // drop, then Status::ServerGone (through Advance); without one, ServerGone at once. `reason` is the close
+  // drop, then Status::ServerGone (through Advance); without one, or when the server said it stops,
+  // ServerGone at once. `reason` is the close
   // reason or error code when known.
   Effects Disconnected(uint64_t now_ms, std::string_view reason = {});
   // Time passing (only the 30 s of reconnecting uses it).

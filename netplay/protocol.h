@@ -30,6 +30,8 @@ inline constexpr uint16_t kCloseTooBig = 1009;
 // the seat for a return.
 inline constexpr uint16_t kCloseNormal = 1000;
 inline constexpr std::string_view kLeftReason = "left";
+// The close reason of a server that stops (code 1001): every room ends with it.
+inline constexpr std::string_view kServerStoppingReason = "server-stopping";
 
 // The words of the wire: "duelpad"/"duelpick", "left"/"right", "rock"/"scissors"/"paper".
 std::string_view Name(Edition);

@@ -21,7 +21,13 @@ std::string ExitStatus::Describe() const {
   return "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
 }
 
-LaunchedProgram::LaunchedProgram(const std::string& path, const std::string& working_directory) {
+LaunchedProgram::LaunchedProgram(const std::string& path, const std::string& working_directory,
+                                 const std::vector<std::string>& arguments) {
+  // The argument vector is made before fork: the child may only make async-signal-safe calls.
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   const char* tmp = std::getenv("TMPDIR");
   std::string log_template =
       std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/duel-e2e-log.XXXXXX";
@@ -52,8 +58,7 @@ LaunchedProgram::LaunchedProgram(const std::string& path, const std::string& wor
       [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kNoDirectory, sizeof kNoDirectory - 1);
       _exit(127);
     }
-    char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    execv(path.c_str(), argv);
+    execv(path.c_str(), argv.data());
     static const char kMessage[] = "e2e: cannot start the program\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
     _exit(127);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -21,10 +22,11 @@ struct ExitStatus {
 
 class LaunchedProgram {
  public:
-  // Starts `path` with no arguments in the current environment, in `working_directory` if one is given
+  // Starts `path` with `arguments` in the current environment, in `working_directory` if one is given
   // (otherwise in the test's own); its standard output and error go to a log file of its own. The child
   // is killed if the test process dies, so no program outlives a crashed test run.
-  explicit LaunchedProgram(const std::string& path, const std::string& working_directory = {});
+  explicit LaunchedProgram(const std::string& path, const std::string& working_directory = {},
+                           const std::vector<std::string>& arguments = {});
   ~LaunchedProgram();
   LaunchedProgram(const LaunchedProgram&) = delete;
   LaunchedProgram& operator=(const LaunchedProgram&) = delete;

@@ -224,6 +224,11 @@ TEST(ClientSession, ReportsTheEndOfServerRoomAndSeat) {
     EXPECT_TRUE(w[0].Connected().send.empty());
   }
   {
+    // A server that says it stops takes its rooms with it: gone at once on both screens.
+    Wire w(Edition::Duelpad);
+    for (int i : {0, 1}) EXPECT_EQ(w[i].Disconnected(w.now, "server-stopping").status, Status::ServerGone);
+  }
+  {
     // The other player does not return: the room ends.
     Wire w(Edition::Duelpad);
     w.Drop(1);
