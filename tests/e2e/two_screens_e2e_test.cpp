@@ -39,6 +39,13 @@ using e2e::LaunchedProgram;
 using e2e::Picture;
 using ScreenStatus = netplay::ClientSession::Status;
 namespace keycode = e2e::keycode;
+using e2e::Point;
+
+const std::string kPictureFolder = std::string(DUELPICK_KEY_BMP).substr(0, std::string(DUELPICK_KEY_BMP).rfind('/'));
+// duelpick's start boxes and points inside two of its objects' press areas.
+constexpr Point kLeftStart{195, 390};
+constexpr Point kRock{120, 300};
+constexpr Point kScissors{500, 250};
 
 // The programs run under the C locale, in which they speak their own language.
 std::string StatusOf(ScreenStatus status) { return netplay::StatusText(rules::kRussian, status, "", ""); }
@@ -174,9 +181,11 @@ class TwoScreens : public ::testing::Test {
     if (HasFailure() && server_) std::fprintf(stderr, "--- the server's output:\n%s\n", server_->Output().c_str());
   }
 
-  // The program with `arguments`, and its one window once it is drawn.
+  // The program with `arguments`, and its one window once it is drawn; duelpick in the folder of its
+  // picture.
   void Launch(const char* program, const std::vector<std::string>& arguments, Player* player) {
-    player->program = std::make_unique<LaunchedProgram>(program, std::string(), arguments);
+    const std::string folder = std::string(program) == DUELPICK_PROGRAM ? kPictureFolder : std::string();
+    player->program = std::make_unique<LaunchedProgram>(program, folder, arguments);
     std::vector<Window> windows;
     ASSERT_TRUE(e2e::PollUntil(
         [&] {
@@ -210,8 +219,9 @@ class TwoScreens : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(Launch(program, {"--join", link}, &joiner_));
     const auto placement = desktop_->PlacementOf(creator_.window);
     ASSERT_TRUE(placement);
-    XMoveWindow(desktop_->Connection(), joiner_.window, placement->client.x,
-                placement->client.y + placement->height + 20);
+    // One above the other from the screen's top, so that both are wholly on it.
+    XMoveWindow(desktop_->Connection(), creator_.window, 0, 0);
+    XMoveWindow(desktop_->Connection(), joiner_.window, 0, placement->height + 10);
     XSync(desktop_->Connection(), False);
     ExpectCaptions(StatusOf(ScreenStatus::Playing));
   }
@@ -250,6 +260,18 @@ class TwoScreens : public ::testing::Test {
     return previous;
   }
 
+  // Once both screens have settled, they show the same picture (labels, sign, scores), not `before`.
+  void ExpectSameReveal(const Picture& before) {
+    const Picture left = Settled(creator_);
+    const Picture right = Settled(joiner_);
+    EXPECT_FALSE(left == before) << "the reveal changed nothing on the creator's screen";
+    EXPECT_TRUE(left == right) << "the two screens differ after the reveal; their pictures: "
+                               << (left.SavePpm("e2e-two-screens-left.ppm") &&
+                                           right.SavePpm("e2e-two-screens-right.ppm")
+                                       ? "e2e-two-screens-left.ppm, e2e-two-screens-right.ppm beside the test"
+                                       : "not saved");
+  }
+
   // Escape ends each program with exit code 0.
   void EndBoth() {
     for (Player* player : {&creator_, &joiner_}) {
@@ -275,13 +297,20 @@ TEST_F(TwoScreens, DuelpadPlaysAWholeGameAndBothScreensShowTheSameReveal) {
   Tap(joiner_, keycode::kC);   // the right player, with a left player's key: paper for its own side
   // The reveal comes at the blue step, 6.9 s after the opening.
   std::this_thread::sleep_for(7500ms);
-  const Picture left = Settled(creator_);
-  const Picture right = Settled(joiner_);
-  EXPECT_FALSE(left == before) << "the reveal changed nothing on the creator's screen";
-  EXPECT_TRUE(left == right) << "the two screens differ after the reveal; their pictures: "
-                             << (left.SavePpm("e2e-two-screens-left.ppm") && right.SavePpm("e2e-two-screens-right.ppm")
-                                     ? "e2e-two-screens-left.ppm, e2e-two-screens-right.ppm beside the test"
-                                     : "not saved");
+  ExpectSameReveal(before);
+  EndBoth();
+}
+
+TEST_F(TwoScreens, DuelpickPlaysAWholeGameAndBothScreensShowTheSameReveal) {
+  ASSERT_NO_FATAL_FAILURE(StartRoom(DUELPICK_PROGRAM));
+  const Picture before = Settled(creator_);
+  // The creator opens with its own start box and picks first; then the joiner picks on its screen.
+  desktop_->Click(creator_.window, kLeftStart, 1);
+  std::this_thread::sleep_for(300ms);
+  desktop_->Click(creator_.window, kRock, 1);
+  std::this_thread::sleep_for(300ms);
+  desktop_->Click(joiner_.window, kScissors, 1);
+  ExpectSameReveal(before);
   EndBoth();
 }
 
