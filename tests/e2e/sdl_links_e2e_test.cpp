@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "tests/e2e/e2e_support.h"
 #include "tests/e2e/x_desktop.h"
 
 namespace {
@@ -47,11 +48,13 @@ TLinkForm* LinkForm = nullptr;
 
 TEST(SdlLinks, EventsPostedFromAnotherThreadWakeTheIdleLoopInOrder) {
   alarm(20);  // a wait that is never woken fails the test instead of hanging it
+  // The window manager of the pass first takes charge of windows, as every other test waits for: a
+  // window shown while openbox is still starting may never be mapped, and SDL's showing waits for that
+  // without end (the loop never reaches its wait, and no posted event is handled).
+  std::unique_ptr<e2e::Desktop> desktop;
+  ASSERT_NO_FATAL_FAILURE(e2e::OpenDesktop(e2e::WindowManagerPass(), e2e::kWindowTimeout, &desktop));
   Application->Initialize();
   Application->CreateForm(LinkForm);
-  std::string error;
-  const std::unique_ptr<e2e::Desktop> desktop = e2e::Desktop::Open(&error);
-  ASSERT_NE(desktop, nullptr) << error;
   std::vector<std::string> seen;
   std::vector<std::string> titles;
   Application->OnLink = [&](const LinkEvent& event) {
