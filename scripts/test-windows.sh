@@ -99,9 +99,17 @@ step wine "Wine's 64-bit loader runs" wine_runs || exit 1
 # --- 2. Builds, program checks, zips -------------------------------------------------------------------
 # The build type of the Linux build (-O2 -g); the zips hold the programs stripped. (At -O3, Release, GCC 12
 # warns wrongly about overlapping copies inside libstdc++'s string concatenation, GCC bug 105329.)
+# The Windows message link is tested under Wine against the Linux build's game server on 127.0.0.1
+# (tests/wine/winhttp_link_test.sh), built natively here as the browser tests build it.
+server="$root/build/server-build/duelserver/duelserver"
+build_server() {
+  cmake -S "$root" -B "$root/build/server-build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEL_TESTS=OFF &&
+    cmake --build "$root/build/server-build" -j"$jobs" --target duelserver
+}
+step server "duelserver, built natively for the Windows link's test" build_server
 build() {  # arch, toolchain triple
   cmake -S "$root" -B "$out/$1" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$2.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEL_WERROR=ON &&
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEL_WERROR=ON -DDUEL_LINUX_DUELSERVER="$server" &&
     cmake --build "$out/$1" -j"$jobs"
 }
 
