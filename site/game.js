@@ -49,7 +49,7 @@
   // The waiting text: what the game is still waiting for, with the bytes so far, while it loads.
   function showWaiting() {
     var names = [];
-    if (!scriptArrived) names.push(program + '.js');
+    if (!scriptArrived) names.push(gameProgram + '.js');
     gameRequests.forEach(function (request) {
       var bytes = request.size >= request.bytes && request.size > 0
         ? text('bytesOf', { n: texts.count(request.bytes), size: texts.count(request.size) })
@@ -94,7 +94,7 @@
   // The game's script, whose tag follows this one's: its arrival, or its failure to come, is heard here.
   var gameScript = new Promise(function (resolve) {
     var isGameScript = function (e) {
-      return e.target.tagName === 'SCRIPT' && e.target.getAttribute('src') === program + '.js';
+      return e.target.tagName === 'SCRIPT' && e.target.getAttribute('src') === gameProgram + '.js';
     };
     document.addEventListener('load', function (e) {
       if (!isGameScript(e)) return;
@@ -103,7 +103,7 @@
       resolve();
     }, true);
     document.addEventListener('error', function (e) {
-      if (isGameScript(e)) say(text('scriptFailed', { file: program + '.js' }));
+      if (isGameScript(e)) say(text('scriptFailed', { file: gameProgram + '.js' }));
     }, true);
   });
 
@@ -154,7 +154,7 @@
               say(text('startFailed', { reason: error.message }));
             });
           }, function (error) {
-            say(text('moduleFailed', { file: program + '.wasm', reason: text(error.message) }));
+            say(text('moduleFailed', { file: gameProgram + '.wasm', reason: text(error.message) }));
           });
           return {};
         },
