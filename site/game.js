@@ -2,7 +2,9 @@
 // in the page what it waits for while the game's files come, and why when the game cannot be had.
 //
 // The script tag names the function the game's script defines (data-start) and the program's file name
-// (data-program), which heads the game's error boxes. The page holds one canvas (#form) of the game's
+// (data-program), which heads the game's error boxes; the files the page loads are those of gameProgram
+// (the head's: the program, or its edition for two screens, <program>-net, on a page that creates or joins
+// a room), which defines the same function. The page holds one canvas (#form) of the game's
 // client size, a waiting text (#waiting), a place for what went wrong (#problem), a live region the game
 // announces its results in (#announce), a hidden notice (#ended) with a button, and the full-screen button
 // (#full), which puts the stage (#stage) on the whole screen; its lines are texts.js's, in the page's
