@@ -46,7 +46,7 @@ describe('the page side of playing elsewhere', () => {
     await page.goto(`${site.server.address}/duelpad.html#room=${planted}`);
     await waitForFirstFrame(page);
     const state = await netState(page);
-    assert.match(state.status, /holds no room/);
+    assert.equal(state.status, await page.evaluate(() => duelTexts.text('net.badRoom')));
     assert.equal(state.statusElements, 0);
     assert.ok(state.createShown, 'the page still offers to create a room');
     assert.equal(await page.evaluate(() => !!document.getElementById('planted') || !!window.planted), false);
@@ -111,10 +111,10 @@ describe('the page side of playing elsewhere', () => {
       await page.waitForFunction(() => document.getElementById('net-copied').textContent !== '');
       state = await netState(page);
       if (clipboard) {
-        assert.match(state.copied, /copied/);
+        assert.equal(state.copied, await page.evaluate(() => duelTexts.text('net.copied')));
         assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
       } else {
-        assert.match(state.copied, /selected/);
+        assert.equal(state.copied, await page.evaluate(() => duelTexts.text('net.selected')));
         assert.equal(state.focused, 'net-link');
         assert.equal(state.selected, link);
       }
@@ -263,8 +263,14 @@ function recordSquare(page) {
 async function countdownInStep(a, b) {
   const steps = await Promise.all([a, b].map((page) => page.evaluate(() => window.squareSteps)));
   const name = ({ r, g, b: blue }) => `${r},${g},${blue}`;
+  // Each step is looked for after the one before it: the square is blue before the game too.
+  const from = [0, 0];
   const differences = [colours.yellow, colours.red, colours.blue].map((colour) => {
-    const at = steps.map((list) => list.find((step) => step.colour === name(colour))?.at);
+    const at = steps.map((list, i) => {
+      const found = list.findIndex((step, index) => index >= from[i] && step.colour === name(colour));
+      from[i] = found + 1;
+      return found < 0 ? undefined : list[found].at;
+    });
     assert.ok(at[0] !== undefined && at[1] !== undefined, `both screens show the square ${name(colour)}`);
     return Math.round(Math.abs(at[0] - at[1]));
   });
