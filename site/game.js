@@ -2,7 +2,9 @@
 // in the page what it waits for while the game's files come, and why when the game cannot be had.
 //
 // The script tag names the function the game's script defines (data-start) and the program's file name
-// (data-program), which heads the game's error boxes. The page holds one canvas (#form) of the game's
+// (data-program), which heads the game's error boxes; the files the page loads are those of gameProgram
+// (the head's: the program, or its edition for two screens, <program>-net, on a page that creates or joins
+// a room), which defines the same function. The page holds one canvas (#form) of the game's
 // client size, a waiting text (#waiting), a place for what went wrong (#problem), a live region the game
 // announces its results in (#announce), a hidden notice (#ended) with a button, and the full-screen button
 // (#full), which puts the stage (#stage) on the whole screen; its lines are texts.js's, in the page's
@@ -49,7 +51,7 @@
   // The waiting text: what the game is still waiting for, with the bytes so far, while it loads.
   function showWaiting() {
     var names = [];
-    if (!scriptArrived) names.push(program + '.js');
+    if (!scriptArrived) names.push(gameProgram + '.js');
     gameRequests.forEach(function (request) {
       var bytes = request.size >= request.bytes && request.size > 0
         ? text('bytesOf', { n: texts.count(request.bytes), size: texts.count(request.size) })
@@ -94,7 +96,7 @@
   // The game's script, whose tag follows this one's: its arrival, or its failure to come, is heard here.
   var gameScript = new Promise(function (resolve) {
     var isGameScript = function (e) {
-      return e.target.tagName === 'SCRIPT' && e.target.getAttribute('src') === program + '.js';
+      return e.target.tagName === 'SCRIPT' && e.target.getAttribute('src') === gameProgram + '.js';
     };
     document.addEventListener('load', function (e) {
       if (!isGameScript(e)) return;
@@ -103,7 +105,7 @@
       resolve();
     }, true);
     document.addEventListener('error', function (e) {
-      if (isGameScript(e)) say(text('scriptFailed', { file: program + '.js' }));
+      if (isGameScript(e)) say(text('scriptFailed', { file: gameProgram + '.js' }));
     }, true);
   });
 
@@ -154,7 +156,7 @@
               say(text('startFailed', { reason: error.message }));
             });
           }, function (error) {
-            say(text('moduleFailed', { file: program + '.wasm', reason: text(error.message) }));
+            say(text('moduleFailed', { file: gameProgram + '.wasm', reason: text(error.message) }));
           });
           return {};
         },

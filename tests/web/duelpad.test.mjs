@@ -98,7 +98,8 @@ describe('duelpad in a browser', () => {
   test('the start page offers both games with how to play them', async () => {
     const index = await browser.newPage();
     await index.goto(`${server.address}/`);
-    const links = await index.$$eval('a', (as) => as.map((a) => a.getAttribute('href')));
+    // The games' links; each game's link to play with someone elsewhere is netplay.test.mjs's.
+    const links = await index.$$eval('a:not(.net)', (as) => as.map((a) => a.getAttribute('href')));
     assert.deepEqual(links, ['duelpad.html', 'duelpick.html']);
     const text = await index.evaluate(() => document.body.innerText);
     // In Russian, the language the tests' browser asks for, every text marked as Russian.
@@ -106,7 +107,7 @@ describe('duelpad in a browser', () => {
     assert.match(text, /Щёлкните поле \* на своей стороне полосы, чтобы начать партию/);
     assert.deepEqual(await index.evaluate(() => [document.documentElement.lang, document.title,
       ...[...document.querySelectorAll('[data-text]:not(meta)')].map((e) => e.lang)]),
-    ['ru', 'duelpad и duelpick', ...Array(7).fill('ru')]);
+    ['ru', 'duelpad и duelpick', ...Array(9).fill('ru')]);
     await index.close();
   });
 

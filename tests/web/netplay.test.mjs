@@ -46,7 +46,7 @@ describe('the page side of playing elsewhere', () => {
     await page.goto(`${site.server.address}/duelpad.html#room=${planted}`);
     await waitForFirstFrame(page);
     const state = await netState(page);
-    assert.match(state.status, /holds no room/);
+    assert.equal(state.status, await page.evaluate(() => duelTexts.text('net.badRoom')));
     assert.equal(state.statusElements, 0);
     assert.ok(state.createShown, 'the page still offers to create a room');
     assert.equal(await page.evaluate(() => !!document.getElementById('planted') || !!window.planted), false);
@@ -111,10 +111,10 @@ describe('the page side of playing elsewhere', () => {
       await page.waitForFunction(() => document.getElementById('net-copied').textContent !== '');
       state = await netState(page);
       if (clipboard) {
-        assert.match(state.copied, /copied/);
+        assert.equal(state.copied, await page.evaluate(() => duelTexts.text('net.copied')));
         assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
       } else {
-        assert.match(state.copied, /selected/);
+        assert.equal(state.copied, await page.evaluate(() => duelTexts.text('net.selected')));
         assert.equal(state.focused, 'net-link');
         assert.equal(state.selected, link);
       }
@@ -237,6 +237,47 @@ async function waitForSign(page, { box, colour }, expected) {
   assert.fail(`the sign ${expected} did not come (the screen shows "${sign}")`);
 }
 
+// Records, in the page, each colour duelpad's square takes and when, on the clock both pages share
+// (performance.timeOrigin + performance.now(), in ms), looking at its centre at every frame for 20 s.
+const kSquareCentre = { x: 300, y: 100 };
+function recordSquare(page) {
+  return page.evaluate(({ x, y }) => {
+    const context = document.querySelector('canvas').getContext('2d');
+    window.squareSteps = [];
+    let last = '';
+    const until = performance.now() + 20000;
+    const sample = () => {
+      if (performance.now() < until) requestAnimationFrame(sample);
+      const d = context.getImageData(x, y, 1, 1).data;
+      const colour = `${d[0]},${d[1]},${d[2]}`;
+      if (colour === last) return;
+      last = colour;
+      window.squareSteps.push({ colour, at: performance.timeOrigin + performance.now() });
+    };
+    requestAnimationFrame(sample);
+  }, kSquareCentre);
+}
+
+// The countdown's steps (yellow, red, and the reveal's blue) came on both screens, each within 50 ms of
+// the other's.
+async function countdownInStep(a, b) {
+  const steps = await Promise.all([a, b].map((page) => page.evaluate(() => window.squareSteps)));
+  const name = ({ r, g, b: blue }) => `${r},${g},${blue}`;
+  // Each step is looked for after the one before it: the square is blue before the game too.
+  const from = [0, 0];
+  const differences = [colours.yellow, colours.red, colours.blue].map((colour) => {
+    const at = steps.map((list, i) => {
+      const found = list.findIndex((step, index) => index >= from[i] && step.colour === name(colour));
+      from[i] = found + 1;
+      return found < 0 ? undefined : list[found].at;
+    });
+    assert.ok(at[0] !== undefined && at[1] !== undefined, `both screens show the square ${name(colour)}`);
+    return Math.round(Math.abs(at[0] - at[1]));
+  });
+  console.log(`the countdown's steps apart on the two screens (ms): ${differences.join(', ')}`);
+  for (const difference of differences) assert.ok(difference <= 50, `steps ${differences} ms apart, 50 at most`);
+}
+
 describe('two pages playing through duelserver', () => {
   let server;
   let port;
@@ -255,23 +296,27 @@ describe('two pages playing through duelserver', () => {
     server?.kill();
   });
 
+  // A page in a window of its own, shown as a screen is: a page in a background tab would not be drawn.
+  const screenPage = () => browser.newPage({ type: 'window' });
+
   // The creator's page, and the joiner's opened from the link through the relay.
   async function pair(game) {
-    const creator = await newPage(browser);
+    const creator = await screenPage();
     await creator.goto(`http://127.0.0.1:${port}/${game}.html#create`);
     await waitForFirstFrame(creator);
     await creator.waitForFunction(() => !document.getElementById('net-share').hidden, { timeout: 15000 });
     const link = await creator.$eval('#net-link', (field) => field.value);
     assert.match(link, kLinkPattern);
     assert.equal(new URL(link).port, String(port));
-    const joiner = await newPage(browser);
+    // The creator's status line says the room waits for the other player, until they come.
+    const waiting = await creator.$eval('#net-status', (s) => s.textContent);
+    const joiner = await screenPage();
     const joined = new URL(link);
     joined.port = String(through.port);
     await joiner.goto(joined.href);
     await waitForFirstFrame(joiner);
-    // The creator's status line says when the other player came.
     await creator.waitForFunction((before) => document.getElementById('net-status').textContent !== before,
-      { timeout: 15000 }, await creator.$eval('#net-status', (s) => s.textContent));
+      { timeout: 15000 }, waiting);
     return { creator, joiner };
   }
 
@@ -281,10 +326,11 @@ describe('two pages playing through duelserver', () => {
     // key counts for one's own side; so do the on-screen buttons of either side.
     const games = [
       [creator, ['key', 'Z'], ['key', 'X'], '>'],                    // rock against scissors
-      [joiner, ['key', '3'], ['key', '1'], '<'],                     // paper against rock
+      [joiner, ['key', '2'], ['key', 'Z'], '<'],                     // scissors against rock
       [creator, ['button', '#right-controls button:nth-child(2)'], ['button', '#left-controls button:nth-child(2)'], '='],
     ];
-    for (const [opener, mine, theirs, sign] of games) {
+    for (const [index, [opener, mine, theirs, sign]] of games.entries()) {
+      if (index === 0) await Promise.all([creator, joiner].map(recordSquare));
       await press(opener, 'Enter');
       await new Promise((resolve) => setTimeout(resolve, 600));
       for (const [page, [how, what]] of [[creator, mine], [joiner, theirs]]) {
@@ -297,6 +343,7 @@ describe('two pages playing through duelserver', () => {
       }
       await waitForSign(creator, kPadSign, sign);
       await sameScreens(creator, joiner, `duelpad, sign ${sign}`);
+      if (index === 0) await countdownInStep(creator, joiner);
     }
     await creator.close();
     await joiner.close();
