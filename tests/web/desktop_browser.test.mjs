@@ -40,10 +40,15 @@ async function startDisplay() {
   let written = '';
   server.stdio[3].on('data', (chunk) => { written += chunk; });
   const spawned = new Promise((resolve) => server.on('error', (error) => resolve(`Xvfb: ${error.message}`)));
-  const number = await Promise.race([spawned, waitFor(() => /\d+\n/.exec(written)?.[0].trim(), 10000,
-    'Xvfb did not start')]);
-  if (!/^\d+$/.test(number)) throw new Error(number);
-  return { server, display: `:${number}` };
+  try {
+    const number = await Promise.race([spawned, waitFor(() => /\d+\n/.exec(written)?.[0].trim(), 10000,
+      'Xvfb did not start')]);
+    if (!/^\d+$/.test(number)) throw new Error(number);
+    return { server, display: `:${number}` };
+  } catch (error) {
+    server.kill();
+    throw error;
+  }
 }
 
 // The desktop window's pixels as a Picture (RGBA, as the page's): xwd's dump, a header of big-endian
