@@ -40,6 +40,10 @@ case "${1:-}" in
       # (nginx, which the serving tests run with the README's setup, is unpacked into the build tree by
       # scripts/test-web.sh rather than installed: its package would set up and start a service.)
       packages+=(googletest chromium)
+      # The server and the desktop duelpad the browser games play over the network, built natively; the
+      # desktop program's private display, its keys (XTest) and its window's pixels (xwd).
+      packages+=(g++ pkg-config libssl-dev libboost1.81-dev libsdl2-dev libwayland-dev libfreetype-dev
+        libfontconfig-dev fontconfig xvfb xdotool x11-apps)
       command -v node >/dev/null || packages+=(nodejs)
       command -v npm >/dev/null || packages+=(npm)
     fi

@@ -64,12 +64,15 @@ scripts/unpack-packages.sh build/nginx-root nginx libnginx-mod-http-brotli-stati
   missing "nginx could not be unpacked for the serving tests (apt-get download nginx libnginx-mod-http-brotli-static)"
 export DUEL_NGINX_ROOT="$PWD/build/nginx-root"
 export DUEL_CHROMIUM="$(command -v chromium)"
-# The game server the two-page games of tests/web/netplay.test.mjs play through, built natively (its
-# suite fails saying so when it could not be built).
-part "duelserver, built natively for the browser games over the network" bash -c \
+# The game server the two-page games of tests/web/netplay.test.mjs play through, and the desktop duelpad
+# that plays a page in tests/web/desktop_browser.test.mjs, built natively (their suites fail saying so
+# when they could not be built).
+part "duelserver and the desktop duelpad, built natively for the browser games over the network" bash -c \
   'cmake -S . -B build/server-build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEL_TESTS=OFF >/dev/null &&
-   cmake --build build/server-build -j"$(nproc)" --target duelserver'
+   cmake --build build/server-build -j"$(nproc)" --target duelserver duelpad'
 export DUEL_SERVER="$PWD/build/server-build/duelserver/duelserver"
+# The desktop duelpad tests/web/desktop_browser.test.mjs plays against a page, on a private X display.
+export DUEL_DESKTOP_DUELPAD="$PWD/build/server-build/duelpad/duelpad"
 # One file at a time: the countdown's timing is read from the page, and a second browser would compete
 # for the processors.
 for suite in tests/web/*.test.mjs; do
