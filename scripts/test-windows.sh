@@ -113,7 +113,8 @@ build() {  # arch, toolchain triple
     cmake --build "$out/$1" -j"$jobs"
 }
 
-# Both programs: PE GUI programs of the right machine that import nothing beyond Windows' own DLLs.
+# Both programs: PE GUI programs of the right machine that import nothing beyond Windows' own DLLs (BCRYPT.DLL,
+# the secure generator and SHA-256 of play across two screens, is part of Windows since Vista).
 check_programs() {  # arch, triple
   local format=pei-i386 exe dlls ok=0
   [ "$1" = win64 ] && format=pei-x86-64
@@ -126,7 +127,7 @@ check_programs() {  # arch, triple
     echo "$(basename "$exe"): $dlls"
     for dll in $dlls; do
       case "$dll" in
-        KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL | ADVAPI32.DLL | SHELL32.DLL) ;;
+        KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL | ADVAPI32.DLL | SHELL32.DLL | BCRYPT.DLL) ;;
         *) echo "$exe imports $dll, which Windows does not bring"; ok=1 ;;
       esac
     done
