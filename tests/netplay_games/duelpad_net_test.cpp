@@ -253,7 +253,7 @@ TEST(DuelpadNetCommandLine, OnlyTheTwoOptionsAreTaken) {
   };
   using Mode = netgame::Options::Mode;
   const std::string room(26, 'a');
-  const std::string join = "http://192.168.1.5:8080/duelpad.html#room=" + room;
+  const std::string join = "http://127.0.0.2:8080/duelpad.html#room=" + room;
   const std::string join_tls = "https://games.example/rps/duelpick.html#room=" + room;
   const Case cases[] = {
       {{}, true, Mode::Local, "", ""},
@@ -267,7 +267,7 @@ TEST(DuelpadNetCommandLine, OnlyTheTwoOptionsAreTaken) {
        Mode::Create,
        "ws://127.0.0.1:8080/ws",
        "http://127.0.0.1:8080"},
-      {{"--join", join}, true, Mode::Join, "ws://192.168.1.5:8080/ws", "http://192.168.1.5:8080"},
+      {{"--join", join}, true, Mode::Join, "ws://127.0.0.2:8080/ws", "http://127.0.0.2:8080"},
       {{"--join", join_tls}, true, Mode::Join, "wss://games.example/rps/ws", "https://games.example/rps"},
       {{"--create"}, false, Mode::Local, "", ""},
       {{"--create", "ftp://127.0.0.1"}, false, Mode::Local, "", ""},
