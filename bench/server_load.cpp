@@ -26,7 +26,6 @@
 #include <boost/beast/websocket.hpp>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -63,22 +62,6 @@ struct Settings {
   int load_core = 0;
   std::string json;
 };
-
-std::string NewCode() {
-  std::array<uint8_t, 16> bytes{};
-  netplay::SecureRandom(bytes);
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz234567";
-  std::string code;
-  uint32_t buffer = 0;
-  int bits = 0;
-  for (uint8_t b : bytes) {
-    buffer = (buffer << 8) | b;
-    bits += 8;
-    for (; bits >= 5; bits -= 5) code.push_back(kAlphabet[(buffer >> (bits - 5)) & 31]);
-  }
-  code.push_back(kAlphabet[(buffer << (5 - bits)) & 31]);
-  return code;
-}
 
 const char* GestureName(netplay::Gesture gesture) {
   static constexpr const char* kNames[] = {"rock", "scissors", "paper"};
@@ -388,7 +371,7 @@ int RunWorker(const Settings& settings, uint16_t port, size_t first, size_t coun
   load.rooms.resize(count);
   for (size_t i = 0; i < count; ++i) {
     Room& room = load.rooms[i];
-    room.code = NewCode();
+    room.code = netplay::NewRoomCode();
     room.duelpad = (first + i) % 2 == 0;
     const size_t address = (first + i) / kRoomsPerAddress;
     room.source = tcp::endpoint(

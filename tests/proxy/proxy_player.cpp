@@ -50,23 +50,6 @@ struct Settings {
   int duelpad = 1;
 };
 
-// 128 random bits as 26 letters of base32, the form of a room's code.
-std::string NewCode() {
-  std::array<uint8_t, 16> bytes{};
-  netplay::SecureRandom(bytes);
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz234567";
-  std::string code;
-  uint32_t buffer = 0;
-  int bits = 0;
-  for (uint8_t b : bytes) {
-    buffer = (buffer << 8) | b;
-    bits += 8;
-    for (; bits >= 5; bits -= 5) code.push_back(kAlphabet[(buffer >> (bits - 5)) & 31]);
-  }
-  code.push_back(kAlphabet[(buffer << (5 - bits)) & 31]);
-  return code;
-}
-
 // One player's WebSocket, plain or over TLS.
 class Player {
  public:
@@ -193,7 +176,7 @@ int Run(const Settings& settings) {
   // Phase by phase over every room, so that duelpad's countdowns run side by side.
   for (size_t i = 0; i < rooms.size(); ++i) {
     Room& room = rooms[i];
-    room.code = NewCode();
+    room.code = netplay::NewRoomCode();
     room.duelpad = static_cast<int>(i) < settings.duelpad;
     room.left_choice = gestures[i % 3];
     room.right_choice = gestures[(i / 3) % 3];
